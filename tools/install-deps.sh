@@ -6,8 +6,8 @@ set -eu
 packages="
     cmake g++ make pkg-config clang-format
     qt6-base-dev qt6-qpa-plugins libgl-dev
-    locales
-    xvfb xauth
+    locales fonts-dejavu-core
+    xvfb xauth libx11-dev
 "
 
 missing=""

@@ -1,0 +1,387 @@
+#include "window/control_table.h"
+#include "window/form8.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextLayout>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QRect PixelRect(const Control &control)
+{
+    const auto px = [](int twips) { return qRound(twips / 15.0); };
+    return {px(control.left), px(control.top), px(control.width), px(control.height)};
+}
+
+double Luminance(QRgb rgb)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+double Contrast(QRgb a, QRgb b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+class TestForm8 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsFilledWithFocusOnText1();
+    void everyKeystrokeIsStored();
+    void buttonShowsTotal();
+    void enterAndEscapeDoNotPressButton_data();
+    void enterAndEscapeDoNotPressButton();
+    void tabCycle_data();
+    void tabCycle();
+    void eachControlIsWhereTheTableSays();
+    void boxCoversLabelBeneath();
+    void resizingMovesNothing();
+    void windowHasNoMaximizeButton();
+    void captionsAreReadable();
+    void captionsHaveRealGlyphs();
+    void badInputIsMarked_data();
+    void badInputIsMarked();
+    void overflowIsMarkedOnResult();
+    void accessibleNames_data();
+    void accessibleNames();
+
+private:
+    template<typename T>
+    T *Find(const char *name) const
+    {
+        T *widget = m_window->findChild<T *>(QString::fromUtf8(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    QLineEdit *Box(const char *name) const { return Find<QLineEdit>(name); }
+    QPushButton *Button() const { return Find<QPushButton>("Command1"); }
+
+    std::unique_ptr<Form8> m_window;
+};
+
+void TestForm8::init()
+{
+    m_window = std::make_unique<Form8>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestForm8::cleanup()
+{
+    m_window.reset();
+}
+
+void TestForm8::startsFilledWithFocusOnText1()
+{
+    const char *names[] = {"Text1", "Text2", "Text3", "Text4", "Text6", "Text7", "Text5"};
+    const char *texts[] = {"18", "2", "20", "0", "22", "0", ""};
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(Box(names[i])->text(), QString::fromUtf8(texts[i]));
+    QCOMPARE(QApplication::focusWidget(), Box("Text1"));
+    QCOMPARE(m_window->Model().Row(1).Diameter, 18.0);
+    QCOMPARE(m_window->Model().Row(3).Diameter, 22.0);
+}
+
+void TestForm8::everyKeystrokeIsStored()
+{
+    QLineEdit *text3 = Box("Text3");
+    text3->setFocus();
+    QTest::keyClick(text3, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(text3, Qt::Key_Backspace);
+    QCOMPARE(text3->text(), QString());
+    QCOMPARE(m_window->Model().Row(2).Diameter, 20.0); // the empty text is not a number
+    QTest::keyClick(text3, Qt::Key_2);
+    QCOMPARE(m_window->Model().Row(2).Diameter, 2.0);
+    QTest::keyClick(text3, Qt::Key_5);
+    QCOMPARE(m_window->Model().Row(2).Diameter, 25.0);
+
+    QLineEdit *text4 = Box("Text4");
+    QTest::keyClick(text4, Qt::Key_End);
+    QTest::keyClick(text4, Qt::Key_3); // "03"
+    QCOMPARE(m_window->Model().Row(2).Count, std::int16_t {3});
+    QCOMPARE(Box("Text5")->text(), QString()); // nothing is computed by typing
+}
+
+void TestForm8::buttonShowsTotal()
+{
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    QCOMPARE(Box("Text5")->text(), QStringLiteral("508.92"));
+
+    QTest::keyClicks(Box("Text4"), "3"); // "03": 3 bars of 20
+    QCOMPARE(Box("Text5")->text(), QStringLiteral("508.92"));
+    Button()->setFocus();
+    QTest::keyClick(Button(), Qt::Key_Space);
+    QCOMPARE(Box("Text5")->text(), QStringLiteral("1451.37"));
+}
+
+void TestForm8::enterAndEscapeDoNotPressButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void TestForm8::enterAndEscapeDoNotPressButton()
+{
+    QFETCH(int, key);
+    QSignalSpy clicked(Button(), &QPushButton::clicked);
+    for (const char *name : {"Text1", "Text2", "Text5"})
+        QTest::keyClick(Box(name), Qt::Key(key));
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(Box("Text5")->text(), QString());
+    QVERIFY(m_window->isVisible());
+}
+
+void TestForm8::tabCycle_data()
+{
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QStringList>("order");
+    const QStringList forwards {
+        "Text2", "Command1", "Text3", "Text4", "Text5", "Text6", "Text7", "Text1", "Text2"};
+    QStringList backwards {
+        "Text7", "Text6", "Text5", "Text4", "Text3", "Command1", "Text2", "Text1", "Text7"};
+    QTest::newRow("Tab") << false << forwards;
+    QTest::newRow("Shift+Tab") << true << backwards;
+}
+
+void TestForm8::tabCycle()
+{
+    QFETCH(bool, backwards);
+    QFETCH(QStringList, order);
+    QCOMPARE(QApplication::focusWidget(), Box("Text1"));
+    QStringList visited;
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+            backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, order);
+}
+
+void TestForm8::eachControlIsWhereTheTableSays()
+{
+    for (const Control &control : kControls) {
+        const QRect expected = PixelRect(control);
+        QWidget *widget = Find<QWidget>(control.name);
+        QCOMPARE(widget->geometry(), expected);
+        // What the user sees at the middle of a box or the button is that control.
+        if (control.kind != Kind::Label)
+            QCOMPARE(m_window->childAt(expected.center()), widget);
+    }
+    QCOMPARE(m_window->size(), QSize(356, 333));
+}
+
+void TestForm8::boxCoversLabelBeneath()
+{
+    // Label7's rectangle reaches under Text3, Label3's under Text5.
+    const QPoint underText3 = Box("Text3")->geometry().topLeft() + QPoint(5, 5);
+    QVERIFY(Find<QLabel>("Label7")->geometry().contains(underText3));
+    QCOMPARE(m_window->childAt(underText3), Box("Text3"));
+    const QPoint underText5 = Box("Text5")->geometry().topLeft() + QPoint(5, 5);
+    QVERIFY(Find<QLabel>("Label3")->geometry().contains(underText5));
+    QCOMPARE(m_window->childAt(underText5), Box("Text5"));
+    for (const char *label : {"Label1", "Label5", "Label3"})
+        QCOMPARE(Find<QLabel>(label)->focusPolicy(), Qt::NoFocus);
+}
+
+void TestForm8::resizingMovesNothing()
+{
+    std::vector<QRect> before;
+    for (const Control &control : kControls)
+        before.push_back(Find<QWidget>(control.name)->geometry());
+    m_window->resize(800, 600);
+    QTRY_COMPARE(m_window->size(), QSize(800, 600));
+    std::size_t i = 0;
+    for (const Control &control : kControls)
+        QCOMPARE(Find<QWidget>(control.name)->geometry(), before[i++]);
+}
+
+void TestForm8::windowHasNoMaximizeButton()
+{
+    const Qt::WindowFlags flags = m_window->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Quillomet"));
+    QVERIFY(!m_window->windowIcon().isNull());
+}
+
+// Each caption is drawn in its colour, and stands out from the picture behind it.
+void TestForm8::captionsAreReadable()
+{
+    const QImage withCaptions = m_window->grab().toImage();
+    for (const Control &control : kControls)
+        if (control.kind == Kind::Label)
+            Find<QLabel>(control.name)->hide();
+    const QImage background = m_window->grab().toImage();
+    QCOMPARE(withCaptions.size(), background.size());
+    QCOMPARE(withCaptions.devicePixelRatio(), 1.0);
+
+    for (const Control &control : kControls) {
+        if (control.kind != Kind::Label)
+            continue;
+        QLabel *label = Find<QLabel>(control.name);
+        const QRect text = QFontMetrics(label->font())
+                               .boundingRect(label->text())
+                               .translated(label->geometry().topLeft())
+                               .translated(0, QFontMetrics(label->font()).ascent())
+                               .intersected(label->geometry());
+        QVERIFY(!text.isEmpty());
+        int inColour = 0;
+        double worst = 21;
+        for (int y = text.top(); y <= text.bottom(); ++y) {
+            for (int x = text.left(); x <= text.right(); ++x) {
+                if ((withCaptions.pixel(x, y) & 0xffffff) == (control.colour & 0xffffff))
+                    ++inColour;
+                worst = std::min(worst, Contrast(control.colour, background.pixel(x, y)));
+            }
+        }
+        QVERIFY2(inColour > 20, control.name);
+        QVERIFY2(worst >= 4.5,
+            qPrintable(QStringLiteral("%1: contrast %2").arg(control.name).arg(worst)));
+    }
+}
+
+// The tests see only DejaVu and the shipped subset: no CJK font of the machine can stand in.
+void TestForm8::captionsHaveRealGlyphs()
+{
+    for (const Control &control : kControls) {
+        if (control.kind == Kind::TextBox)
+            continue;
+        QWidget *widget = Find<QWidget>(control.name);
+        const QString caption = QString::fromUtf8(control.caption);
+        QTextLayout layout(caption, widget->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        qsizetype drawn = 0;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            for (const quint32 glyph : run.glyphIndexes())
+                QVERIFY2(glyph != 0, control.name);
+            drawn += run.glyphIndexes().size();
+        }
+        QCOMPARE(drawn, caption.size());
+    }
+}
+
+void TestForm8::badInputIsMarked_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");
+    const QString diameter = QStringLiteral("不是有效的数字，计算仍使用上一个有效值 %1");
+    const QString count =
+        QStringLiteral("根数应为 -32768 至 32767 之间的整数，计算仍使用上一个有效值 %1");
+    QTest::newRow("empty diameter") << "Text1"
+                                    << "" << diameter.arg(18);
+    QTest::newRow("diameter with a unit") << "Text3"
+                                          << "20mm" << diameter.arg(20);
+    QTest::newRow("empty count") << "Text2"
+                                 << "" << count.arg(2);
+    QTest::newRow("fraction of a bar") << "Text7"
+                                       << "0.5" << count.arg(0);
+    QTest::newRow("count out of range") << "Text4"
+                                        << "40000" << count.arg(0);
+}
+
+void TestForm8::badInputIsMarked()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+    QLineEdit *edit = Box(qPrintable(box));
+    const QString good = edit->text();
+    const QColor normal = edit->palette().color(QPalette::Base);
+
+    edit->setText(text);
+    QCOMPARE(edit->toolTip(), reason);
+    QCOMPARE(edit->accessibleDescription(), reason);
+    QCOMPARE(edit->palette().color(QPalette::Base), QColor(255, 224, 224));
+    // Beside the text, where the user sees the box's background.
+    const QPoint besideText(edit->geometry().right() - 6, edit->geometry().center().y());
+    QCOMPARE(m_window->grab().toImage().pixelColor(besideText), QColor(255, 224, 224));
+
+    edit->setText(good + "0");
+    QCOMPARE(edit->toolTip(), QString());
+    QCOMPARE(edit->accessibleDescription(), QString());
+    QCOMPARE(edit->palette().color(QPalette::Base), normal);
+}
+
+void TestForm8::overflowIsMarkedOnResult()
+{
+    QLineEdit *result = Box("Text5");
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    Box("Text1")->setText("1e200");
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    QCOMPARE(result->text(), QStringLiteral("508.92"));
+    QCOMPARE(result->toolTip(), QStringLiteral("结果超出数值范围，显示的是上一次的结果"));
+    QCOMPARE(result->palette().color(QPalette::Base), QColor(255, 224, 224));
+
+    Box("Text1")->setText("20");
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    QCOMPARE(result->text(), QStringLiteral("628.3"));
+    QCOMPARE(result->toolTip(), QString());
+    QCOMPARE(result->accessibleDescription(), QString());
+}
+
+void TestForm8::accessibleNames_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Text1") << "Text1"
+                           << "第一排钢筋 钢筋直径";
+    QTest::newRow("Text2") << "Text2"
+                           << "第一排钢筋 钢筋根数";
+    QTest::newRow("Text3") << "Text3"
+                           << "第二排钢筋 钢筋直径";
+    QTest::newRow("Text4") << "Text4"
+                           << "第二排钢筋 钢筋根数";
+    QTest::newRow("Text6") << "Text6"
+                           << "第三排钢筋 钢筋直径";
+    QTest::newRow("Text7") << "Text7"
+                           << "第三排钢筋 钢筋根数";
+    QTest::newRow("Text5") << "Text5"
+                           << "最终钢筋面积";
+    QTest::newRow("Command1") << "Command1"
+                              << "计算";
+}
+
+void TestForm8::accessibleNames()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QCOMPARE(Find<QWidget>(qPrintable(control))->accessibleName(), name);
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TestForm8 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_form8.moc"

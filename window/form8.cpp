@@ -1,0 +1,149 @@
+#include "window/form8.h"
+
+#include "model/number_text.h"
+#include "window/caption_font.h"
+#include "window/control_table.h"
+#include "window/input_feedback.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QRect PixelRect(const Control &control)
+{
+    const auto px = [](int twips) { return qRound(double(twips) / kTwipsPerPixel); };
+    return {px(control.left), px(control.top), px(control.width), px(control.height)};
+}
+
+QString BoxName(Box box)
+{
+    return QStringLiteral("Text%1").arg(static_cast<int>(box) + 1);
+}
+
+QString ProblemText(const InputBox &input, const BarRow &inUse)
+{
+    if (input.quantity == Quantity::Diameter)
+        return QStringLiteral("不是有效的数字，计算仍使用上一个有效值 %1")
+            .arg(QString::fromStdString(number_text::FormatGeneral(inUse.Diameter)));
+    return QStringLiteral("根数应为 -32768 至 32767 之间的整数，计算仍使用上一个有效值 %1")
+        .arg(inUse.Count);
+}
+
+} // namespace
+
+Form8::Form8(QWidget *parent)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_background(QStringLiteral(":/background.jpg"))
+{
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QStringLiteral("Quillomet"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon-256.png")));
+    resize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
+    BuildControls();
+    m_events.Load();
+    BoxWidget(Box::Text1)->setFocus();
+}
+
+void Form8::BuildControls()
+{
+    // Labels first, so the boxes and the button lie above the parts of labels they cover.
+    std::vector<const Control *> ordered;
+    for (const Control &control : kControls)
+        if (control.kind == Kind::Label)
+            ordered.push_back(&control);
+    for (const Control &control : kControls)
+        if (control.kind != Kind::Label)
+            ordered.push_back(&control);
+
+    const QFont labelFont = CaptionFont(kLabelPointSize);
+    std::vector<std::pair<int, QWidget *>> focusable;
+    for (const Control *control : ordered) {
+        QWidget *widget = nullptr;
+        const QString caption = QString::fromUtf8(control->caption);
+        switch (control->kind) {
+        case Kind::Label: {
+            auto *label = new QLabel(caption, this);
+            label->setFont(labelFont);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, QColor::fromRgb(control->colour));
+            label->setPalette(palette);
+            widget = label;
+            break;
+        }
+        case Kind::TextBox: {
+            auto *box = new QLineEdit(this);
+            widget = box;
+            break;
+        }
+        case Kind::Button: {
+            auto *button = new QPushButton(caption, this);
+            button->setFont(CaptionFont(kButtonPointSize));
+            // Enter in a box must not press it.
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            connect(button, &QPushButton::clicked, this, &Form8::OnCommand1Click);
+            widget = button;
+            break;
+        }
+        }
+        widget->setObjectName(QString::fromUtf8(control->name));
+        widget->setGeometry(PixelRect(*control));
+        widget->setAccessibleName(QString::fromUtf8(control->accessibleName));
+        if (control->kind != Kind::Label)
+            focusable.emplace_back(control->tabIndex, widget);
+    }
+
+    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
+        const auto box = static_cast<Box>(i);
+        m_boxes[i] = findChild<QLineEdit *>(BoxName(box), Qt::FindDirectChildrenOnly);
+        if (InputFor(box))
+            connect(m_boxes[i], &QLineEdit::textChanged, this, [this, box] { OnChange(box); });
+    }
+
+    std::ranges::sort(focusable, {}, &std::pair<int, QWidget *>::first);
+    for (std::size_t i = 1; i < focusable.size(); ++i)
+        setTabOrder(focusable[i - 1].second, focusable[i].second);
+}
+
+void Form8::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_background);
+}
+
+std::string Form8::Text(Box box) const
+{
+    return BoxWidget(box)->text().toStdString();
+}
+
+void Form8::SetText(Box box, const std::string &text)
+{
+    // textChanged, and with it the box's Change, runs before setText returns.
+    BoxWidget(box)->setText(QString::fromStdString(text));
+}
+
+void Form8::OnChange(Box box)
+{
+    const ModelResult result = m_events.Change(box);
+    const InputBox input = *InputFor(box);
+    ShowInputProblem(BoxWidget(box),
+        result == ModelResult::Success ? QString() : ProblemText(input, m_model.Row(input.row)));
+}
+
+void Form8::OnCommand1Click()
+{
+    const ModelResult result = m_events.Command1Click();
+    ShowInputProblem(BoxWidget(Box::Text5),
+        result == ModelResult::ComputeOverflow
+            ? QStringLiteral("结果超出数值范围，显示的是上一次的结果")
+            : QString());
+}
