@@ -5,6 +5,7 @@
 #include "window/control_table.h"
 #include "window/input_feedback.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -45,7 +46,10 @@ Form8::Form8(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Quillomet"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon-256.png")));
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icon-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
     resize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
     BuildControls();
     m_events.Load();
