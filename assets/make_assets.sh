@@ -1,0 +1,182 @@
+#!/bin/bash
+# Regenerates Quillomet's window pictures, icons and shipped font subset.
+#
+# Needs these Debian packages:
+#   imagemagick      (/usr/bin/convert, /usr/bin/identify)  - background and icons
+#   fonttools        (/usr/bin/pyftsubset, python3 fontTools) - font subset
+#   fonts-noto-cjk   (NotoSerifCJK-Regular.ttc)              - font source
+#   python3          (/usr/bin/python3)                      - contrast check, font check
+#
+# Usage: bash assets/make_assets.sh   (from any directory; writes into assets/)
+set -euo pipefail
+
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+cd "$HERE"
+
+IM=/usr/bin/convert
+PY=/usr/bin/python3
+TMP="$(mktemp -d)"
+trap 'rm -rf "$TMP"' EXIT
+
+# ---------------------------------------------------------------------------
+# background.jpg - 800x600, drawn from the window's top-left at natural size.
+#
+# Rows 0..261: pale blueprint paper with an 8 px grid (stronger line every
+# 40 px) and a faint beam cross-section drawing on the right, which only
+# shows when the window is enlarged. Every colour used there has relative
+# luminance >= 0.45 so the dark captions (blue, dark red, purple) stay
+# readable anywhere on it.
+# Rows 262..599: dark concrete band (luminance <= ~0.05) behind the yellow
+# caption, topped with a thin steel-grey rule.
+# ---------------------------------------------------------------------------
+W=800
+H=600
+BAND=262
+
+# One 40x40 grid cell: paper, minor lines every 8 px, a major line at 0.
+"$IM" -size 40x40 xc:'#eef2f7' +antialias -fill '#dde6ef' \
+    -draw 'rectangle 8,0 8,39'  -draw 'rectangle 16,0 16,39' \
+    -draw 'rectangle 24,0 24,39' -draw 'rectangle 32,0 32,39' \
+    -draw 'rectangle 0,8 39,8'  -draw 'rectangle 0,16 39,16' \
+    -draw 'rectangle 0,24 39,24' -draw 'rectangle 0,32 39,32' \
+    -fill '#c9d7e5' -draw 'rectangle 0,0 39,0' -draw 'rectangle 0,0 0,39' \
+    "$TMP/cell.png"
+
+# Faint beam section drawing (light blue-grey lines, luminance ~0.5).
+LINE='#aec3d8'
+BEAM=(
+    -fill none -stroke "$LINE" -strokewidth 2
+    -draw 'rectangle 500,40 700,220'            # concrete outline
+    -strokewidth 1.5
+    -draw 'roundrectangle 516,56 684,204 8,8'   # stirrup
+    -fill "$LINE" -stroke none
+    -draw 'circle 534,186 534,175'              # bottom bars
+    -draw 'circle 578,186 578,175'
+    -draw 'circle 622,186 622,175'
+    -draw 'circle 666,186 666,175'
+    -draw 'circle 532,74 532,67'                # top (hanger) bars
+    -draw 'circle 668,74 668,67'
+    -fill none -stroke "$LINE" -strokewidth 1
+    -draw 'line 500,236 700,236'                # width dimension
+    -draw 'line 500,230 500,242' -draw 'line 700,230 700,242'
+    -draw 'line 494,234 506,238' -draw 'line 694,234 706,238'
+    -draw 'line 716,40 716,220'                 # height dimension
+    -draw 'line 710,40 722,40' -draw 'line 710,220 722,220'
+    -draw 'line 714,34 718,46' -draw 'line 714,214 718,226'
+)
+
+"$IM" -size ${W}x${BAND} tile:"$TMP/cell.png" "${BEAM[@]}" "$TMP/top.png"
+
+# Concrete band: dark slate with soft, seeded, low-amplitude mottling.
+"$IM" -seed 4711 -size ${W}x$((H - BAND)) xc:'#7f7f7f' \
+    -attenuate 0.6 +noise Gaussian -colorspace Gray -blur 0x2.2 \
+    -level 35%,65% "$TMP/mottle.png"
+"$IM" -size ${W}x$((H - BAND)) xc:'#252b33' "$TMP/mottle.png" \
+    -compose SoftLight -composite \
+    -fill '#56677a' +antialias -draw "rectangle 0,0 $((W - 1)),1" \
+    -fill '#1b2027' -draw "rectangle 0,2 $((W - 1)),3" \
+    "$TMP/band.png"
+
+"$IM" "$TMP/top.png" "$TMP/band.png" -append -colorspace sRGB -type TrueColor \
+    -strip -interlace none -sampling-factor 4:2:0 -quality 85 \
+    background.jpg
+
+"$PY" "$HERE/check_contrast.py" background.jpg
+
+# ---------------------------------------------------------------------------
+# Icons - a concrete beam cross-section (grey rounded square) with a row of
+# three dark steel bars near the bottom; from 32 px up also two small top
+# bars, from 48 px up a stirrup. Each size is drawn as vectors at 4x and
+# reduced, so small sizes stay crisp.
+# ---------------------------------------------------------------------------
+draw_icon() {
+    local size=$1
+    local s=$((size * 4))
+    # all coordinates are on a 0..256 design grid, scaled by f = s/256
+    "$PY" - "$size" "$s" "$TMP/icon-draw-$size.txt" <<'PYEOF'
+import sys
+size, s, out = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+f = s / 256.0
+def p(v):
+    return "%.2f" % (v * f)
+cmds = []
+# concrete body with darker edge
+# (at 16 px the edge fills the whole square and is exactly one pixel wide)
+o, i = (0, 16) if size <= 16 else (8, 20)
+cmds.append("fill '#5f6166' stroke none roundrectangle %s,%s %s,%s %s,%s"
+            % (p(o), p(o), p(256 - o), p(256 - o), p(40), p(40)))
+cmds.append("fill '#b4b5b2' roundrectangle %s,%s %s,%s %s,%s"
+            % (p(i), p(i), p(256 - i), p(256 - i), p(28), p(28)))
+if size >= 48:
+    # stirrup
+    cmds.append("fill none stroke '#3a3f47' stroke-width %s "
+                "roundrectangle %s,%s %s,%s %s,%s"
+                % (p(8), p(48), p(48), p(208), p(208), p(22), p(22)))
+    top = [(78, 78, 13), (178, 78, 13)]          # hanger bars in the corners
+    bottom = [(88, 164, 20), (128, 164, 20), (168, 164, 20)]
+elif size >= 32:
+    top = [(64, 72, 15), (192, 72, 15)]
+    bottom = [(56, 168, 24), (128, 168, 24), (200, 168, 24)]
+else:
+    top = []                                      # 16 px: main bars only
+    bottom = [(56, 160, 24), (128, 160, 24), (200, 160, 24)]
+for x, y, r in top + bottom:
+    cmds.append("fill '#23272e' stroke none circle %s,%s %s,%s"
+                % (p(x), p(y), p(x), p(y - r)))
+    if size >= 64 and r >= 20:   # small highlight on each main bar
+        cmds.append("fill '#5d6673' circle %s,%s %s,%s"
+                    % (p(x - r * 0.35), p(y - r * 0.35),
+                       p(x - r * 0.35), p(y - r * 0.35 - r * 0.22)))
+with open(out, "w") as fh:
+    fh.write("\n".join(cmds) + "\n")
+PYEOF
+    "$IM" -size ${s}x${s} xc:none -draw "$(cat "$TMP/icon-draw-$size.txt")" \
+        -filter Lanczos -resize "${size}x${size}" \
+        -strip -define png:color-type=6 -define png:bit-depth=8 \
+        "icon-$size.png"
+}
+
+for size in 16 32 48 64 128 256; do
+    draw_icon "$size"
+done
+
+# ---------------------------------------------------------------------------
+# Font - the caption characters of Noto Serif CJK SC Regular plus U+0020.
+# Face 2 of the collection is "Noto Serif CJK SC".
+# ---------------------------------------------------------------------------
+CAPTIONS='第一排钢筋第二排钢筋第三排钢筋钢筋直径钢筋根数最终钢筋面积计算'
+mkdir -p fonts
+pyftsubset /usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc --font-number=2 --text="$CAPTIONS " --layout-features='' --no-hinting --desubroutinize --notdef-outline --name-IDs='0,1,2,3,4,5,6,7,13,14' --drop-tables+=BASE,VORG,vhea,vmtx,GDEF,GPOS,GSUB,DSIG --output-file=fonts/NotoSerifCJKsc-Subset.otf
+
+"$PY" - fonts/NotoSerifCJKsc-Subset.otf "$CAPTIONS " <<'PYEOF'
+import os, sys
+from fontTools.ttLib import TTFont
+path, text = sys.argv[1], sys.argv[2]
+font = TTFont(path)
+cmap = font.getBestCmap()
+missing = sorted({c for c in text if ord(c) not in cmap})
+family = font["name"].getDebugName(1)
+print("font: %s, family %r, %d glyphs, %d bytes"
+      % (path, family, len(font.getGlyphOrder()), os.path.getsize(path)))
+if missing or family != "Noto Serif CJK SC":
+    sys.exit("font check failed; missing: %r" % "".join(missing))
+PYEOF
+
+# Licence text shipped next to the font: the font's own copyright notice,
+# then the SIL Open Font License 1.1 as Debian's fonts-noto-cjk carries it.
+{
+    echo 'Copyright © 2017-2022 Adobe (http://www.adobe.com/).'
+    echo 'Noto is a trademark of Google Inc.'
+    echo
+    echo 'NotoSerifCJKsc-Subset.otf is a subset of Noto Serif CJK SC Regular'
+    echo '(version 2.001) made for Quillomet; it is licensed under the'
+    echo 'SIL Open Font License, Version 1.1, reproduced below.'
+    echo
+    # the stand-alone "License: SIL-1.1" paragraph: its indented body lines
+    awk 'on && !/^ / { exit }
+         on { sub(/^ /, ""); if ($0 == ".") $0 = ""; print }
+         prev == "" && $0 == "License: SIL-1.1" { on = 1 }
+         { prev = $0 }' /usr/share/doc/fonts-noto-cjk/copyright
+} > fonts/OFL.txt
+
+ls -l background.jpg icon-*.png fonts/NotoSerifCJKsc-Subset.otf fonts/OFL.txt
