@@ -8,6 +8,7 @@ packages="
     qt6-base-dev qt6-qpa-plugins libgl-dev
     locales fonts-dejavu-core
     xvfb xauth libx11-dev
+    dpkg-dev lintian desktop-file-utils appstream xdotool
 "
 
 missing=""
