@@ -8,6 +8,7 @@ packages="
     qt6-base-dev qt6-qpa-plugins libgl-dev
     locales fonts-dejavu-core
     xvfb xauth libx11-dev
+    dbus at-spi2-core python3 python3-gi gir1.2-atspi-2.0 python3-xlib
     dpkg-dev lintian desktop-file-utils appstream xdotool
 "
 

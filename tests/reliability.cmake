@@ -1,0 +1,30 @@
+# Reliability: long random use against a reference, faults that must end cleanly, and the real
+# program driven from outside through the X server and the accessibility bus.
+
+quillomet_add_test(tst_random_use
+    SOURCES tst_random_use.cpp
+    LIBRARIES quillomet_window)
+
+quillomet_add_test(tst_million_keystrokes
+    SOURCES tst_million_keystrokes.cpp
+    LIBRARIES quillomet_window)
+
+quillomet_add_test(tst_faults
+    SOURCES tst_faults.cpp
+    LIBRARIES X11::X11)
+target_compile_definitions(tst_faults PRIVATE QUILLOMET_BINARY="$<TARGET_FILE:quillomet>")
+add_dependencies(tst_faults quillomet)
+
+# Debian's python3-gi, gir1.2-atspi-2.0 and python3-xlib serve Debian's own python3, which
+# another python3 earlier on the PATH may not see.
+find_program(QUILLOMET_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(QUILLOMET_DEBIAN_PYTHON python3)
+if(QUILLOMET_DEBIAN_PYTHON)
+    add_test(NAME atspi_drive
+        COMMAND ${QUILLOMET_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/atspi_drive.py
+            $<TARGET_FILE:quillomet>)
+else()
+    add_test(NAME atspi_drive COMMAND sh -c "echo 'SKIP: python3 is not installed'; exit 77")
+endif()
+# 77: a tool it needs is missing.
+set_tests_properties(atspi_drive PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

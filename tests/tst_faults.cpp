@@ -1,0 +1,187 @@
+// Faults around the real program that must end it cleanly: no display to open, and the X server
+// going away under a running window.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <optional>
+#include <signal.h>
+
+#ifndef QUILLOMET_BINARY
+#error "QUILLOMET_BINARY must name the program under test"
+#endif
+
+namespace {
+
+// A display number that no X server answers on, looked for from the top of the range that
+// servers choosing their own number (-displayfd) reach last.
+std::optional<int> UnservedDisplay()
+{
+    for (int number = 599; number > 400; --number) {
+        const QByteArray name = ":" + QByteArray::number(number);
+        Display *display = XOpenDisplay(name.constData());
+        if (!display)
+            return number;
+        XCloseDisplay(display);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> WindowTitle(Display *display, Window window)
+{
+    XTextProperty property;
+    if (!XGetWMName(display, window, &property) || !property.value)
+        return std::nullopt;
+    const QString title = QString::fromUtf8(
+        reinterpret_cast<const char *>(property.value), static_cast<int>(property.nitems));
+    XFree(property.value);
+    return title;
+}
+
+// Whether a top-level window with the given title gets mapped before the deadline.
+bool WaitForMappedWindow(Display *display, const QString &title, std::chrono::seconds limit)
+{
+    QDeadlineTimer deadline(limit);
+    while (!deadline.hasExpired()) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && WindowTitle(display, event.xmap.window) == title)
+                return true;
+        }
+        QTest::qWait(10);
+    }
+    return false;
+}
+
+void EndProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.kill();
+    process.waitForFinished(5000);
+}
+
+} // namespace
+
+class TestFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void noDisplayEndsWithOneLine_data();
+    void noDisplayEndsWithOneLine();
+    void serverGoingAwayEndsProgram_data();
+    void serverGoingAwayEndsProgram();
+};
+
+void TestFaults::noDisplayEndsWithOneLine_data()
+{
+    QTest::addColumn<bool>("displayNamed");
+    QTest::newRow("no display named, no platform chosen") << false;
+    QTest::newRow("a display nobody serves") << true;
+}
+
+void TestFaults::noDisplayEndsWithOneLine()
+{
+    QFETCH(bool, displayNamed);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    if (displayNamed) {
+        const std::optional<int> unserved = UnservedDisplay();
+        if (!unserved)
+            QSKIP("every display number tried is served");
+        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(*unserved));
+    }
+
+    // A core dump would land in the working directory, which starts empty.
+    QTemporaryDir workingDirectory;
+    QVERIFY(workingDirectory.isValid());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(workingDirectory.path());
+    program.start(QStringLiteral(QUILLOMET_BINARY), {});
+    const auto endProgram = qScopeGuard([&program] { EndProcess(program); });
+    QVERIFY(program.waitForStarted());
+    QVERIFY2(program.waitForFinished(20000), "the program did not end without a display");
+
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit); // no signal, so no core either
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+        QStringLiteral("quillomet: cannot open a window: no display could be opened\n"));
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    QCOMPARE(QDir(workingDirectory.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList());
+}
+
+void TestFaults::serverGoingAwayEndsProgram_data()
+{
+    QTest::addColumn<int>("serverSignal");
+    QTest::newRow("server shuts down (SIGTERM)") << SIGTERM;
+    QTest::newRow("server killed (SIGKILL)") << SIGKILL;
+}
+
+void TestFaults::serverGoingAwayEndsProgram()
+{
+    QFETCH(int, serverSignal);
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        QSKIP("Xvfb is not installed");
+
+    QProcess server;
+    const auto endServer = qScopeGuard([&server] { EndProcess(server); });
+    // -displayfd 1: the server picks a free display and writes its number on standard output.
+    server.start(xvfb,
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+            QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    QVERIFY(server.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 10000);
+    const QString displayName = QLatin1Char(':') + QString::fromLatin1(server.readLine().trimmed());
+
+    Display *display = XOpenDisplay(qPrintable(displayName));
+    QVERIFY(display);
+    auto closeDisplay = qScopeGuard([display] { XCloseDisplay(display); });
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), displayName);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUILLOMET_BINARY), {});
+    const auto endProgram = qScopeGuard([&program] { EndProcess(program); });
+    QVERIFY(program.waitForStarted());
+    QVERIFY2(WaitForMappedWindow(display, QStringLiteral("Quillomet"), std::chrono::seconds(20)),
+        "the window did not appear");
+    // This connection goes first: Xlib ends a process whose server vanishes under it.
+    closeDisplay.dismiss();
+    XCloseDisplay(display);
+
+    QVERIFY(::kill(static_cast<pid_t>(server.processId()), serverSignal) == 0);
+    QVERIFY2(server.waitForFinished(10000), "Xvfb did not end");
+    QElapsedTimer sinceServerEnded;
+    sinceServerEnded.start();
+    const bool ended = program.waitForFinished(1000);
+    const qint64 elapsed = sinceServerEnded.elapsed();
+    const QByteArray errors = program.readAllStandardError();
+    QVERIFY2(ended, "the program still runs 1 s after its X server ended");
+    qInfo("the program ended %lld ms after its X server; it said: %s",
+        static_cast<long long>(elapsed), errors.trimmed().replace('\n', " | ").constData());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() != 0, "the program ended with status 0 on a lost display");
+}
+
+QTEST_GUILESS_MAIN(TestFaults)
+#include "tst_faults.moc"

@@ -1,0 +1,91 @@
+// A million keystrokes in one run of the window: the memory the process needs stays flat.
+#include "window/form8.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+// The peak resident set so far, in KiB, or nothing where /proc does not tell it.
+std::optional<qint64> PeakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            bool ok = false;
+            const qint64 kib = line.mid(6).trimmed().split(' ').value(0).toLongLong(&ok);
+            if (ok)
+                return kib;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class TestMillionKeystrokes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void memoryStaysFlat();
+};
+
+void TestMillionKeystrokes::memoryStaysFlat()
+{
+    if (!PeakResidentKiB())
+        QSKIP("/proc/self/status does not give the peak resident set here");
+    Form8 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *box = window.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    QVERIFY(box);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+
+    constexpr int kKeystrokes = 1'000'000;
+    constexpr int kWindow = 100'000;
+    qint64 peakAfterFirst = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kKeystrokes; ++i) {
+        // Type a character, then take it back: digits that keep the box valid, and now and then
+        // characters that make it invalid and mark it.
+        static constexpr Qt::Key kDigits[] = {Qt::Key_0, Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4,
+            Qt::Key_5, Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9};
+        if (i % 2 == 1)
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else if (i % 20 == 0)
+            QTest::keyClick(box, Qt::Key_X);
+        else if (i % 14 == 0)
+            QTest::keyClick(box, Qt::Key_Period);
+        else
+            QTest::keyClick(box, kDigits[(i / 2) % 10]);
+        if (i % 1000 == 999)
+            QCoreApplication::processEvents(); // what the event loop does between real keys
+        if (i + 1 == kWindow)
+            peakAfterFirst = *PeakResidentKiB();
+    }
+    const qint64 peakAtEnd = *PeakResidentKiB();
+    qInfo("%d keystrokes in %lld ms; peak resident %lld KiB after the first %d, %lld KiB at the "
+          "end",
+        kKeystrokes, static_cast<long long>(clock.elapsed()),
+        static_cast<long long>(peakAfterFirst), kWindow, static_cast<long long>(peakAtEnd));
+    QCOMPARE(box->text(), QStringLiteral("18"));
+    // QLineEdit keeps every edit for Ctrl+Z without limit, about 16 bytes a keystroke: 14 MiB
+    // here. Until the window bounds each box's history, this is a known fault.
+    QEXPECT_FAIL("", "QLineEdit's undo history grows with every keystroke", Continue);
+    QVERIFY2(peakAtEnd - peakAfterFirst < 1024,
+        qPrintable(QStringLiteral("the peak resident set grew by %1 KiB")
+                       .arg(peakAtEnd - peakAfterFirst)));
+}
+
+QTEST_MAIN(TestMillionKeystrokes)
+#include "tst_million_keystrokes.moc"
