@@ -79,9 +79,6 @@ void TestMillionKeystrokes::memoryStaysFlat()
         kKeystrokes, static_cast<long long>(clock.elapsed()),
         static_cast<long long>(peakAfterFirst), kWindow, static_cast<long long>(peakAtEnd));
     QCOMPARE(box->text(), QStringLiteral("18"));
-    // QLineEdit keeps every edit for Ctrl+Z without limit, about 16 bytes a keystroke: 14 MiB
-    // here. Until the window bounds each box's history, this is a known fault.
-    QEXPECT_FAIL("", "QLineEdit's undo history grows with every keystroke", Continue);
     QVERIFY2(peakAtEnd - peakAfterFirst < 1024,
         qPrintable(QStringLiteral("the peak resident set grew by %1 KiB")
                        .arg(peakAtEnd - peakAfterFirst)));

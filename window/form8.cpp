@@ -4,8 +4,10 @@
 #include "window/caption_font.h"
 #include "window/control_table.h"
 #include "window/input_feedback.h"
+#include "window/undo_limit.h"
 
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -20,6 +22,15 @@ QRect PixelRect(const Control &control)
 {
     const auto px = [](int twips) { return qRound(double(twips) / kTwipsPerPixel); };
     return {px(control.left), px(control.top), px(control.width), px(control.height)};
+}
+
+// Reads a picture in the given format only. Left to guess, Qt loads every image plugin to ask it
+// whether it reads the file as well: two more shared objects in the process, for nothing.
+QPixmap ReadPicture(const QString &path, const char *format)
+{
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 QString BoxName(Box box)
@@ -42,13 +53,13 @@ Form8::Form8(QWidget *parent)
     : QWidget(parent,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , m_background(QStringLiteral(":/background.jpg"))
+    , m_background(ReadPicture(QStringLiteral(":/background.jpg"), "jpeg"))
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Quillomet"));
     QIcon icon;
     for (const int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icon-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(ReadPicture(QStringLiteral(":/icon-%1.png").arg(size), "png"));
     setWindowIcon(icon);
     resize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
     BuildControls();
@@ -85,6 +96,7 @@ void Form8::BuildControls()
         }
         case Kind::TextBox: {
             auto *box = new QLineEdit(this);
+            LimitUndo(box);
             widget = box;
             break;
         }
