@@ -5,6 +5,7 @@ set -eu
 
 packages="
     cmake g++ make pkg-config clang-format
+    clang-14 libclang-rt-14-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev
     locales fonts-dejavu-core
     xvfb xauth libx11-dev
