@@ -9,6 +9,16 @@
 
 #include <optional>
 
+// Under AddressSanitizer freed blocks wait in its quarantine, and the resident set grows with the
+// allocator's caches instead of the window's memory; without the quarantine it measures the
+// window again. An ASAN_OPTIONS in the environment still decides.
+#ifdef __SANITIZE_ADDRESS__
+extern "C" const char *__asan_default_options()
+{
+    return "quarantine_size_mb=0";
+}
+#endif
+
 namespace {
 
 // The peak resident set so far, in KiB, or nothing where /proc does not tell it.
