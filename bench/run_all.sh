@@ -8,8 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 
+# The timer needs libxdamage-dev and the in-process figures libbenchmark-dev; without them the
+# build leaves those two out and the runners say so.
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build"
-cmake --build "$build" -j"$(nproc)" --target quillomet reference_window startup_timer window_bench
+cmake --build "$build" -j"$(nproc)"
 
 echo "== Start-up, peak memory, shared objects and idle CPU, on Xvfb"
 python3 bench/run_startup.py --build "$build"

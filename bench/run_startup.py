@@ -3,11 +3,13 @@
 
 Starts one Xvfb, then times both programs with startup_timer: a warm-up of each, then ROUNDS
 rounds, each in a new shuffled order. Prints, for each program, the median and the range of
-start-to-visible (the last drawing of the first burst after the map), peak RSS and the count of
-shared objects; the median of the per-round ratios program / reference; and the CPU ticks each
-spends in IDLE seconds with its window open and no input. Ends the server it started.
+start-to-visible (the last drawing of the first burst after the map), the CPU time spent until
+then, peak RSS and the count of shared objects; the median of the per-round ratios program /
+reference; and the CPU ticks each spends in IDLE seconds with its window open and no input.
+Ends the server it started.
 
 Usage: python3 bench/run_startup.py [--build DIR] [--rounds N] [--idle SECONDS] [--seed N]
+                                   [--program PATH] [--reference PATH]
 """
 
 import argparse
@@ -67,12 +69,14 @@ def main():
     parser.add_argument("--rounds", type=int, default=15)
     parser.add_argument("--idle", type=int, default=10)
     parser.add_argument("--seed", type=int, default=None)
+    parser.add_argument("--program", help="another build of the program, to try a change")
+    parser.add_argument("--reference", help="another reference window")
     options = parser.parse_args()
 
     timer = os.path.join(options.build, "bench", "startup_timer")
     programs = {
-        "quillomet": os.path.join(options.build, "window", "quillomet"),
-        "reference": os.path.join(options.build, "bench", "reference_window"),
+        "quillomet": options.program or os.path.join(options.build, "window", "quillomet"),
+        "reference": options.reference or os.path.join(options.build, "bench", "reference_window"),
     }
     for path in [timer, *programs.values()]:
         if not os.access(path, os.X_OK):
@@ -111,11 +115,14 @@ def main():
         print(f"  mapped          {spread([s['map_ms'] for s in series], 'ms')}")
         print(f"  first drawing   {spread([s['first_draw_ms'] for s in series], 'ms')}")
         print(f"  start-to-visible {spread([s['last_draw_ms'] for s in series], 'ms')}")
+        print(f"  CPU until then  {spread([s['cpu_ms'] for s in series], 'ms')}")
         print(f"  peak RSS        {spread([s['vmhwm_kib'] / 1024 for s in series], 'MiB')}")
         print(f"  shared objects  {spread([s['shared_objects'] for s in series], '', 0)}")
 
     time_ratio = statistics.median(
         r["quillomet"]["last_draw_ms"] / r["reference"]["last_draw_ms"] for r in rounds)
+    cpu_ratio = statistics.median(
+        r["quillomet"]["cpu_ms"] / r["reference"]["cpu_ms"] for r in rounds)
     rss_ratio = statistics.median(
         r["quillomet"]["vmhwm_kib"] / r["reference"]["vmhwm_kib"] for r in rounds)
     extra_objects = statistics.median(
@@ -123,6 +130,7 @@ def main():
     print("quillomet / reference, median of the rounds:")
     print(f"  start-to-visible ratio {time_ratio:.3f}   target <= {TARGET_TIME_RATIO:.2f}: "
           f"{verdict(time_ratio <= TARGET_TIME_RATIO)}")
+    print(f"  CPU time ratio         {cpu_ratio:.3f}   (no target: a busy machine sways it less)")
     print(f"  peak RSS ratio         {rss_ratio:.3f}   target <= {TARGET_RSS_RATIO:.2f}: "
           f"{verdict(rss_ratio <= TARGET_RSS_RATIO)}")
     print(f"  shared objects         {extra_objects:+.0f}      target <= "

@@ -38,11 +38,15 @@ def main():
     try:
         results = os.path.join(scratch, "results.json")
         environment = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=scratch)
-        subprocess.run(
+        run = subprocess.run(
             [program, f"--benchmark_repetitions={options.repetitions}",
              "--benchmark_report_aggregates_only=true",
              f"--benchmark_out={results}", "--benchmark_out_format=json"],
-            env=environment, check=True)
+            env=environment, check=True, stdout=subprocess.PIPE, text=True)
+        # Google Benchmark's own table, medians only.
+        for line in run.stdout.splitlines():
+            if "_mean" not in line and "_stddev" not in line and "_cv" not in line:
+                print(line)
         with open(results) as file:
             report = json.load(file)
     finally:
