@@ -133,6 +133,12 @@ void TestForm8::buttonShowsTotal()
     Button()->setFocus();
     QTest::keyClick(Button(), Qt::Key_Space);
     QCOMPARE(Box("Text5")->text(), QStringLiteral("1451.37"));
+
+    // Enter on the focused button presses it, as Space does.
+    QTest::keyClicks(Box("Text6"), "0"); // "220"
+    QTest::keyClicks(Box("Text7"), "1"); // "01"
+    QTest::keyClick(Button(), Qt::Key_Return);
+    QCOMPARE(Box("Text5")->text(), QStringLiteral("39463.52"));
 }
 
 void TestForm8::enterAndEscapeDoNotPressButton_data()

@@ -2,6 +2,7 @@
 
 #include "model/number_text.h"
 #include "window/caption_font.h"
+#include "window/command_button.h"
 #include "window/control_table.h"
 #include "window/input_feedback.h"
 #include "window/undo_limit.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 
 #include <algorithm>
 #include <vector>
@@ -101,11 +101,8 @@ void Form8::BuildControls()
             break;
         }
         case Kind::Button: {
-            auto *button = new QPushButton(caption, this);
+            auto *button = new CommandButton(caption, this);
             button->setFont(CaptionFont(kButtonPointSize));
-            // Enter in a box must not press it.
-            button->setAutoDefault(false);
-            button->setDefault(false);
             connect(button, &QPushButton::clicked, this, &Form8::OnCommand1Click);
             widget = button;
             break;
