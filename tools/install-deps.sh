@@ -11,6 +11,7 @@ packages="
     xvfb xauth libx11-dev
     dbus at-spi2-core python3 python3-gi gir1.2-atspi-2.0 python3-xlib
     dpkg-dev lintian desktop-file-utils appstream xdotool
+    libxdamage-dev libbenchmark-dev
 "
 
 missing=""

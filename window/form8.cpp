@@ -1,6 +1,7 @@
 #include "window/form8.h"
 
 #include "model/number_text.h"
+#include "window/baked_pixels.h"
 #include "window/caption_font.h"
 #include "window/command_button.h"
 #include "window/control_table.h"
@@ -8,7 +9,6 @@
 #include "window/undo_limit.h"
 
 #include <QIcon>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -22,15 +22,6 @@ QRect PixelRect(const Control &control)
 {
     const auto px = [](int twips) { return qRound(double(twips) / kTwipsPerPixel); };
     return {px(control.left), px(control.top), px(control.width), px(control.height)};
-}
-
-// Reads a picture in the given format only. Left to guess, Qt loads every image plugin to ask it
-// whether it reads the file as well: two more shared objects in the process, for nothing.
-QPixmap ReadPicture(const QString &path, const char *format)
-{
-    QImageReader reader(path, format);
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
 }
 
 QString BoxName(Box box)
@@ -53,13 +44,13 @@ Form8::Form8(QWidget *parent)
     : QWidget(parent,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , m_background(ReadPicture(QStringLiteral(":/background.jpg"), "jpeg"))
+    , m_background(BakedPixmap(QStringLiteral(":/background.pixels")))
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Quillomet"));
     QIcon icon;
     for (const int size : {16, 32, 48, 64, 128, 256})
-        icon.addPixmap(ReadPicture(QStringLiteral(":/icon-%1.png").arg(size), "png"));
+        icon.addPixmap(BakedPixmap(QStringLiteral(":/icon-%1.pixels").arg(size)));
     setWindowIcon(icon);
     resize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
     BuildControls();
