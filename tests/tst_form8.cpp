@@ -57,6 +57,7 @@ private slots:
     void boxCoversLabelBeneath();
     void resizingMovesNothing();
     void windowHasNoMaximizeButton();
+    void boxesHaveNoLengthLimit();
     void captionsAreReadable();
     void captionsHaveRealGlyphs();
     void badInputIsMarked_data();
@@ -232,6 +233,16 @@ void TestForm8::windowHasNoMaximizeButton()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Quillomet"));
     QVERIFY(!m_window->windowIcon().isNull());
+}
+
+void TestForm8::boxesHaveNoLengthLimit()
+{
+    // Qt's own default would cut a text at 32767 characters.
+    const QString digits(100000, u'1');
+    Box("Text5")->setText(digits);
+    QCOMPARE(Box("Text5")->text(), digits);
+    Box("Text2")->setText(QString(50000, u'0') + u'7');
+    QCOMPARE(m_window->Model().Row(1).Count, std::int16_t {7});
 }
 
 // Each caption is drawn in its colour, and stands out from the picture behind it.

@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -87,6 +88,7 @@ void Form8::BuildControls()
         }
         case Kind::TextBox: {
             auto *box = new QLineEdit(this);
+            box->setMaxLength(std::numeric_limits<int>::max()); // no limit, not Qt's 32767
             LimitUndo(box);
             widget = box;
             break;
