@@ -1,19 +1,12 @@
 // Faults around the real program that must end it cleanly: no display to open, and the X server
 // going away under a running window.
-#include <QDeadlineTimer>
+#include "x11_session.h"
+
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <chrono>
-#include <optional>
 #include <signal.h>
 
 #ifndef QUILLOMET_BINARY
@@ -34,33 +27,6 @@ std::optional<int> UnservedDisplay()
         XCloseDisplay(display);
     }
     return std::nullopt;
-}
-
-std::optional<QString> WindowTitle(Display *display, Window window)
-{
-    XTextProperty property;
-    if (!XGetWMName(display, window, &property) || !property.value)
-        return std::nullopt;
-    const QString title = QString::fromUtf8(
-        reinterpret_cast<const char *>(property.value), static_cast<int>(property.nitems));
-    XFree(property.value);
-    return title;
-}
-
-// Whether a top-level window with the given title gets mapped before the deadline.
-bool WaitForMappedWindow(Display *display, const QString &title, std::chrono::seconds limit)
-{
-    QDeadlineTimer deadline(limit);
-    while (!deadline.hasExpired()) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MapNotify && WindowTitle(display, event.xmap.window) == title)
-                return true;
-        }
-        QTest::qWait(10);
-    }
-    return false;
 }
 
 void EndProcess(QProcess &process)
@@ -134,20 +100,13 @@ void TestFaults::serverGoingAwayEndsProgram_data()
 void TestFaults::serverGoingAwayEndsProgram()
 {
     QFETCH(int, serverSignal);
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        QSKIP("Xvfb is not installed");
-
     QProcess server;
     const auto endServer = qScopeGuard([&server] { EndProcess(server); });
-    // -displayfd 1: the server picks a free display and writes its number on standard output.
-    server.start(xvfb,
-        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    QVERIFY(server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 10000);
-    const QString displayName = QLatin1Char(':') + QString::fromLatin1(server.readLine().trimmed());
+    const std::optional<QString> started = StartXvfb(server);
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        QSKIP("Xvfb is not installed");
+    QVERIFY2(started, "Xvfb did not start");
+    const QString displayName = *started;
 
     Display *display = XOpenDisplay(qPrintable(displayName));
     QVERIFY(display);
@@ -163,7 +122,8 @@ void TestFaults::serverGoingAwayEndsProgram()
     program.start(QStringLiteral(QUILLOMET_BINARY), {});
     const auto endProgram = qScopeGuard([&program] { EndProcess(program); });
     QVERIFY(program.waitForStarted());
-    QVERIFY2(WaitForMappedWindow(display, QStringLiteral("Quillomet"), std::chrono::seconds(20)),
+    QVERIFY2(
+        WaitForMappedWindow(display, QStringLiteral("Quillomet"), std::chrono::seconds(20)) != 0,
         "the window did not appear");
     // This connection goes first: Xlib ends a process whose server vanishes under it.
     closeDisplay.dismiss();

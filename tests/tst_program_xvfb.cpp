@@ -1,52 +1,12 @@
 // The real program on a real X server that the test starts itself: it opens its window, and
 // closing that window ends it with status 0.
-#include <QDeadlineTimer>
-#include <QProcess>
+#include "x11_session.h"
+
 #include <QScopeGuard>
-#include <QStandardPaths>
-#include <QTest>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <chrono>
-#include <optional>
 
 #ifndef QUILLOMET_BINARY
 #error "QUILLOMET_BINARY must name the program under test"
 #endif
-
-namespace {
-
-std::optional<QString> WindowTitle(Display *display, Window window)
-{
-    XTextProperty property;
-    if (!XGetWMName(display, window, &property) || !property.value)
-        return std::nullopt;
-    const QString title = QString::fromUtf8(
-        reinterpret_cast<const char *>(property.value), static_cast<int>(property.nitems));
-    XFree(property.value);
-    return title;
-}
-
-// The mapped top-level window with the given title, waiting up to the deadline for it.
-Window WaitForMappedWindow(Display *display, const QString &title, std::chrono::seconds limit)
-{
-    QDeadlineTimer deadline(limit);
-    while (!deadline.hasExpired()) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MapNotify && WindowTitle(display, event.xmap.window) == title)
-                return event.xmap.window;
-        }
-        QTest::qWait(10);
-    }
-    return 0;
-}
-
-} // namespace
 
 class TestProgramXvfb : public QObject
 {
@@ -64,17 +24,11 @@ private:
 
 void TestProgramXvfb::initTestCase()
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
+    const std::optional<QString> display = StartXvfb(m_server);
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         QSKIP("Xvfb is not installed");
-    // -displayfd 1: the server picks a free display and writes its number on standard output.
-    m_server.start(xvfb,
-        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    QVERIFY(m_server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine(), 10000);
-    m_display = QLatin1Char(':') + QString::fromLatin1(m_server.readLine().trimmed());
+    QVERIFY2(display, "Xvfb did not start");
+    m_display = *display;
 }
 
 void TestProgramXvfb::cleanupTestCase()
