@@ -108,18 +108,12 @@ void TestFaults::serverGoingAwayEndsProgram()
     QVERIFY2(started, "Xvfb did not start");
     const QString displayName = *started;
 
-    Display *display = XOpenDisplay(qPrintable(displayName));
+    Display *display = OpenWatchingDisplay(displayName);
     QVERIFY(display);
     auto closeDisplay = qScopeGuard([display] { XCloseDisplay(display); });
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
 
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), displayName);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(QUILLOMET_BINARY), {});
+    StartOnDisplay(program, QStringLiteral(QUILLOMET_BINARY), displayName);
     const auto endProgram = qScopeGuard([&program] { EndProcess(program); });
     QVERIFY(program.waitForStarted());
     QVERIFY2(

@@ -42,19 +42,13 @@ void TestProgramXvfb::cleanupTestCase()
 
 void TestProgramXvfb::opensAndClosesCleanly()
 {
-    Display *display = XOpenDisplay(qPrintable(m_display));
+    Display *display = OpenWatchingDisplay(m_display);
     QVERIFY(display);
     const auto closeDisplay = qScopeGuard([display] { XCloseDisplay(display); });
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
 
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(QUILLOMET_BINARY), {});
+    StartOnDisplay(program, QStringLiteral(QUILLOMET_BINARY), m_display);
     QVERIFY(program.waitForStarted());
     const auto endProgram = qScopeGuard([&program] {
         if (program.state() != QProcess::NotRunning) {

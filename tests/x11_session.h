@@ -62,3 +62,24 @@ inline std::optional<QString> StartXvfb(QProcess &server)
         return std::nullopt;
     return QLatin1Char(':') + QString::fromLatin1(server.readLine().trimmed());
 }
+
+// A connection that hears of every top-level window created from now on, or null.
+inline Display *OpenWatchingDisplay(const QString &name)
+{
+    Display *display = XOpenDisplay(qPrintable(name));
+    if (display) {
+        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+        XSync(display, False);
+    }
+    return display;
+}
+
+// Starts the program on the given X display, whatever platform the tests themselves run on.
+inline void StartOnDisplay(QProcess &program, const QString &binary, const QString &display)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(environment);
+    program.start(binary, {});
+}
