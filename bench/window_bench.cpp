@@ -2,6 +2,7 @@
 // is stored, a Click until Text5 holds the total, and the Change of a box holding long texts.
 #include "events/form8_events.h"
 #include "window/form8.h"
+#include "window/layout_buffers.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -155,8 +156,8 @@ std::string LongText(std::size_t bytes, bool junk, char first)
     return text;
 }
 
-// The Change of Text1 in the real window, raised by replacing its whole text. The box keeps at
-// most its maxLength (32767) characters, as when a user pastes such a text.
+// The Change of Text1 in the real window, raised by replacing its whole text, as when a user
+// pastes such a text. The box keeps a text of any length.
 void BM_WindowChange(benchmark::State &state)
 {
     const auto bytes = static_cast<std::size_t>(state.range(0));
@@ -233,6 +234,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    KeepLayoutBuffers(); // as the program does once its window is up
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_window.reset();

@@ -1,4 +1,5 @@
 #include "window/form8.h"
+#include "window/layout_buffers.h"
 
 #include <QApplication>
 
@@ -49,5 +50,6 @@ int main(int argc, char *argv[])
 
     Form8 window;
     window.show();
+    KeepLayoutBuffers();
     return app.exec();
 }
