@@ -66,7 +66,9 @@ def verdict(ok):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build")
-    parser.add_argument("--rounds", type=int, default=15)
+    # A start-up sways by 10 % or more from one launch to the next on a busy machine; 45 rounds
+    # keep the median of the ratios within a few per cent from one run to the next.
+    parser.add_argument("--rounds", type=int, default=45)
     parser.add_argument("--idle", type=int, default=10)
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--program", help="another build of the program, to try a change")
