@@ -26,6 +26,7 @@ Form8 &Window()
     if (!g_window) {
         g_window = std::make_unique<Form8>();
         g_window->show();
+        KeepLayoutBuffers(g_window.get()); // as the program does once its window is up
         QCoreApplication::processEvents();
     }
     return *g_window;
@@ -165,7 +166,8 @@ void BM_WindowChange(benchmark::State &state)
     const std::array texts = {QString::fromStdString(LongText(bytes, junk, '1')),
         QString::fromStdString(LongText(bytes, junk, '2'))};
     QLineEdit *box = BoxOf(Box::Text1);
-    box->clear();
+    // Every timed Change replaces a long text with another: the box already holds one.
+    box->setText(texts[1]);
     std::size_t next = 0;
     for (auto _ : state) {
         box->setText(texts[next]);
@@ -234,7 +236,6 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    KeepLayoutBuffers(); // as the program does once its window is up
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_window.reset();

@@ -50,6 +50,6 @@ int main(int argc, char *argv[])
 
     Form8 window;
     window.show();
-    KeepLayoutBuffers();
+    KeepLayoutBuffers(&window);
     return app.exec();
 }
