@@ -1,10 +1,10 @@
 // Edits of a very long text in a box: the box lays the text out again on every edit, in a buffer
 // of tens of megabytes, which the process keeps from one edit to the next instead of having the
 // kernel zero and fault in all of its pages each time; and gives back once the long text is gone.
+#include "proc_status.h"
 #include "window/form8.h"
 #include "window/layout_buffers.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -20,23 +20,6 @@ namespace {
 
 // A million characters: the layout takes about 36 MB, some 8800 pages.
 constexpr qsizetype kLongText = 1 << 20;
-
-// The resident set now, in KiB, or nothing where /proc does not tell it.
-std::optional<qint64> ResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            bool ok = false;
-            const qint64 kib = line.mid(6).trimmed().split(' ').value(0).toLongLong(&ok);
-            if (ok)
-                return kib;
-        }
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -68,7 +51,7 @@ void TestLongTextEdits::initTestCase()
     m_box = m_window->findChild<QLineEdit *>(QStringLiteral("Text1"));
     QVERIFY(m_box);
     QCoreApplication::processEvents();
-    m_residentAtStart = ResidentKiB();
+    m_residentAtStart = ProcStatusKiB("VmRSS");
 }
 
 void TestLongTextEdits::layoutBufferIsKeptBetweenEdits()
@@ -99,12 +82,12 @@ void TestLongTextEdits::memoryGoesBackWithTheLongText()
 
     m_box->setText(QString(kLongText, u'3'));
     m_box->setText(QString(kLongText, u'4'));
-    const qint64 held = *ResidentKiB() - *m_residentAtStart;
+    const qint64 held = *ProcStatusKiB("VmRSS") - *m_residentAtStart;
     QVERIFY2(held > 30 * 1024, qPrintable(QStringLiteral("the long text holds %1 KiB").arg(held)));
 
     m_box->setText(QStringLiteral("18"));
     QCoreApplication::processEvents();
-    const qint64 kept = *ResidentKiB() - *m_residentAtStart;
+    const qint64 kept = *ProcStatusKiB("VmRSS") - *m_residentAtStart;
     QVERIFY2(kept < 8 * 1024,
         qPrintable(QStringLiteral("%1 KiB kept after the long text went").arg(kept)));
 }

@@ -1,9 +1,9 @@
 // A million keystrokes in one run of the window: the memory the process needs stays flat.
+#include "proc_status.h"
 #include "window/form8.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -19,27 +19,6 @@ extern "C" const char *__asan_default_options()
 }
 #endif
 
-namespace {
-
-// The peak resident set so far, in KiB, or nothing where /proc does not tell it.
-std::optional<qint64> PeakResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            bool ok = false;
-            const qint64 kib = line.mid(6).trimmed().split(' ').value(0).toLongLong(&ok);
-            if (ok)
-                return kib;
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 class TestMillionKeystrokes : public QObject
 {
     Q_OBJECT
@@ -50,7 +29,7 @@ private slots:
 
 void TestMillionKeystrokes::memoryStaysFlat()
 {
-    if (!PeakResidentKiB())
+    if (!ProcStatusKiB("VmHWM"))
         QSKIP("/proc/self/status does not give the peak resident set here");
     Form8 window;
     window.show();
@@ -81,9 +60,9 @@ void TestMillionKeystrokes::memoryStaysFlat()
         if (i % 1000 == 999)
             QCoreApplication::processEvents(); // what the event loop does between real keys
         if (i + 1 == kWindow)
-            peakAfterFirst = *PeakResidentKiB();
+            peakAfterFirst = *ProcStatusKiB("VmHWM");
     }
-    const qint64 peakAtEnd = *PeakResidentKiB();
+    const qint64 peakAtEnd = *ProcStatusKiB("VmHWM");
     qInfo("%d keystrokes in %lld ms; peak resident %lld KiB after the first %d, %lld KiB at the "
           "end",
         kKeystrokes, static_cast<long long>(clock.elapsed()),
