@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
@@ -63,6 +64,10 @@ private slots:
     void badInputIsMarked_data();
     void badInputIsMarked();
     void overflowIsMarkedOnResult();
+    void markReadsUnderAnyPalette_data();
+    void markReadsUnderAnyPalette();
+    void wideTotalShowsItsStart_data();
+    void wideTotalShowsItsStart();
     void accessibleNames_data();
     void accessibleNames();
 
@@ -129,6 +134,7 @@ void TestForm8::buttonShowsTotal()
     QTest::mouseClick(Button(), Qt::LeftButton);
     QCOMPARE(Box("Text5")->text(), QStringLiteral("508.92"));
 
+    QTest::keyClick(Box("Text4"), Qt::Key_End);
     QTest::keyClicks(Box("Text4"), "3"); // "03": 3 bars of 20
     QCOMPARE(Box("Text5")->text(), QStringLiteral("508.92"));
     Button()->setFocus();
@@ -136,7 +142,9 @@ void TestForm8::buttonShowsTotal()
     QCOMPARE(Box("Text5")->text(), QStringLiteral("1451.37"));
 
     // Enter on the focused button presses it, as Space does.
+    QTest::keyClick(Box("Text6"), Qt::Key_End);
     QTest::keyClicks(Box("Text6"), "0"); // "220"
+    QTest::keyClick(Box("Text7"), Qt::Key_End);
     QTest::keyClicks(Box("Text7"), "1"); // "01"
     QTest::keyClick(Button(), Qt::Key_Return);
     QCOMPARE(Box("Text5")->text(), QStringLiteral("39463.52"));
@@ -361,6 +369,95 @@ void TestForm8::overflowIsMarkedOnResult()
     QCOMPARE(result->text(), QStringLiteral("628.3"));
     QCOMPARE(result->toolTip(), QString());
     QCOMPARE(result->accessibleDescription(), QString());
+}
+
+void TestForm8::markReadsUnderAnyPalette_data()
+{
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light theme") << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("dark theme") << QColor(30, 30, 30) << QColor(240, 240, 240);
+}
+
+void TestForm8::markReadsUnderAnyPalette()
+{
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+    QPalette theme = before;
+    theme.setColor(QPalette::Base, base);
+    theme.setColor(QPalette::Text, text);
+    QApplication::setPalette(theme);
+    QCoreApplication::sendPostedEvents(); // the palette reaches the window as an event
+
+    QLineEdit *edit = Box("Text1");
+    edit->setText(QStringLiteral("88mm"));
+    const QPalette marked = edit->palette();
+    QVERIFY(
+        Contrast(marked.color(QPalette::Text).rgb(), marked.color(QPalette::Base).rgb()) >= 4.5);
+
+    // And as drawn: the darkest ink of the text against the mark's background.
+    const QImage drawn = edit->grab().toImage();
+    const QRgb background = marked.color(QPalette::Base).rgb();
+    double best = 1;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width() / 2; ++x)
+            best = std::max(best, Contrast(drawn.pixel(x, y), background));
+    QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("text contrast %1").arg(best)));
+
+    edit->setText(QStringLiteral("88"));
+    QCOMPARE(edit->palette().color(QPalette::Text), text); // the theme's own colours come back
+}
+
+void TestForm8::wideTotalShowsItsStart_data()
+{
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("pointSize"); // of the result box; 0 keeps the toolkit's
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("fits: start values") << "18"
+                                        << "2" << 0 << "508.92" << false;
+    QTest::newRow("nine characters") << "201"
+                                     << "20" << 0 << "634598.71" << true;
+    QTest::newRow("ten 32 mm bars, large desktop font") << "32"
+                                                        << "10" << 20 << "8042.24" << true;
+}
+
+void TestForm8::wideTotalShowsItsStart()
+{
+    QFETCH(QString, diameter);
+    QFETCH(QString, count);
+    QFETCH(int, pointSize);
+    QFETCH(QString, total);
+    QFETCH(bool, cut);
+    QLineEdit *result = Box("Text5");
+    if (pointSize) {
+        QFont font = result->font();
+        font.setPointSize(pointSize);
+        result->setFont(font);
+    }
+    Box("Text1")->setText(diameter);
+    Box("Text2")->setText(count);
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    QCOMPARE(result->text(), total);
+    // The row shows what it is meant to: a frame and a margin of two pixels a side leave the
+    // text eight pixels less than the box.
+    const int advance = QFontMetrics(result->font()).horizontalAdvance(total);
+    QCOMPARE(advance > result->width() - 8, cut);
+
+    // The box is scrolled to its start: the first digit is seen, the cursor before it.
+    QCOMPARE(result->cursorPosition(), 0);
+    QVERIFY2(result->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 8,
+        "the box is scrolled away from the total's start");
+    const QString whole = cut ? total : QString();
+    QCOMPARE(result->toolTip(), whole);
+    QCOMPARE(result->accessibleDescription(), whole);
+
+    // The hint follows the text, whoever changes it.
+    result->setText(QStringLiteral("1"));
+    QCOMPARE(result->toolTip(), QString());
 }
 
 void TestForm8::accessibleNames_data()

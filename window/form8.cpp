@@ -114,6 +114,7 @@ void Form8::BuildControls()
         if (InputFor(box))
             connect(m_boxes[i], &QLineEdit::textChanged, this, [this, box] { OnChange(box); });
     }
+    OfferWholeText(BoxWidget(Box::Text5));
 
     std::ranges::sort(focusable, {}, &std::pair<int, QWidget *>::first);
     for (std::size_t i = 1; i < focusable.size(); ++i)
@@ -133,8 +134,12 @@ std::string Form8::Text(Box box) const
 
 void Form8::SetText(Box box, const std::string &text)
 {
+    QLineEdit *widget = BoxWidget(box);
     // textChanged, and with it the box's Change, runs before setText returns.
-    BoxWidget(box)->setText(QString::fromStdString(text));
+    widget->setText(QString::fromStdString(text));
+    // setText leaves the cursor at the end and scrolls there: a total too wide for its box would
+    // show its last digits only, and read as a far smaller number. A cut end is seen as cut.
+    widget->setCursorPosition(0);
 }
 
 void Form8::OnChange(Box box)

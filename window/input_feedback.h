@@ -4,6 +4,12 @@
 
 class QLineEdit;
 
-// Marks a box whose text is not what the calculation uses: a light red background, and the
-// reason as its tooltip and accessible description. An empty reason takes the mark away.
+// Marks a box whose text is not what the calculation uses: a light red background with dark text
+// on it, and the reason as its tooltip and accessible description. An empty reason takes the
+// mark away.
 void ShowInputProblem(QLineEdit *box, const QString &reason);
+
+// From now on, whenever the box's text is too wide to be seen whole and the box is not marked,
+// its tooltip and accessible description hold the whole text, so that a cut-off number can still
+// be read in full.
+void OfferWholeText(QLineEdit *box);
