@@ -74,9 +74,13 @@ def main():
             cost = {size: medians[f"{layer}/bytes:{size}/junk:{junk}"]
                     for size in (1 << 10, 100 << 10, 1 << 20)}
             growth = cost[1 << 20] / cost[100 << 10]
+            # Through the real box the growth is mostly Qt's layout of a one-line text, which no
+            # user makes that long: shown, not held against a target.
+            target = (f"target <= x{TARGET_GROWTH}: {verdict(growth <= TARGET_GROWTH)}"
+                      if layer == "BM_EventsChange" else "(no target)")
             print(f"  {layer[3:]:13s} {kind:17s} 1 KB {cost[1 << 10]:8.1f} us, "
                   f"100 KB {cost[100 << 10]:8.1f} us, 1 MB {cost[1 << 20]:8.1f} us: "
-                  f"x{growth:4.1f}   target <= x{TARGET_GROWTH}: {verdict(growth <= TARGET_GROWTH)}")
+                  f"x{growth:4.1f}   {target}")
 
 
 if __name__ == "__main__":

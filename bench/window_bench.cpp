@@ -2,7 +2,6 @@
 // is stored, a Click until Text5 holds the total, and the Change of a box holding long texts.
 #include "events/form8_events.h"
 #include "window/form8.h"
-#include "window/layout_buffers.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -26,7 +25,6 @@ Form8 &Window()
     if (!g_window) {
         g_window = std::make_unique<Form8>();
         g_window->show();
-        KeepLayoutBuffers(g_window.get()); // as the program does once its window is up
         QCoreApplication::processEvents();
     }
     return *g_window;

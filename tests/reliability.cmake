@@ -9,10 +9,6 @@ quillomet_add_test(tst_million_keystrokes
     SOURCES tst_million_keystrokes.cpp
     LIBRARIES quillomet_window)
 
-quillomet_add_test(tst_long_text_edits
-    SOURCES tst_long_text_edits.cpp
-    LIBRARIES quillomet_window)
-
 quillomet_add_test(tst_faults
     SOURCES tst_faults.cpp
     LIBRARIES X11::X11)

@@ -42,17 +42,20 @@ inline Window WaitForMappedWindow(
     return 0;
 }
 
-// Starts an Xvfb on a display it picks itself (-displayfd 1 writes the number on standard
-// output) and returns that display's name, or nothing when it does not start.
-inline std::optional<QString> StartXvfb(QProcess &server)
+// Starts an Xvfb on the given display number, or on one it picks itself (-displayfd 1 writes the
+// number on standard output once the server is ready) and returns that display's name, or nothing
+// when it does not start.
+inline std::optional<QString> StartXvfb(QProcess &server, std::optional<int> number = {})
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
         return std::nullopt;
-    server.start(xvfb,
-        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    QStringList arguments {QStringLiteral("-displayfd"), QStringLiteral("1"),
+        QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
+        QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")};
+    if (number)
+        arguments.prepend(QStringLiteral(":%1").arg(*number));
+    server.start(xvfb, arguments);
     if (!server.waitForStarted())
         return std::nullopt;
     QDeadlineTimer deadline(std::chrono::seconds(10));
