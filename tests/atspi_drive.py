@@ -290,6 +290,13 @@ def drive(checks, window_program, atspi):
     if not checks.check(found is not None, "every box and the button are on the accessibility bus"):
         return
 
+    # A screen reader switching to the program says "Quillomet, frame", as for any other window.
+    top_levels = [application().get_child_at_index(i)
+                  for i in range(application().get_child_count())]
+    checks.check([(top.get_name(), top.get_role()) for top in top_levels]
+                 == [("Quillomet", atspi.Role.FRAME)], "the window is announced as a frame",
+                 repr([(top.get_name(), top.get_role_name()) for top in top_levels]))
+
     def text(control):
         return atspi.Text.get_text(found[control], 0, -1)
 

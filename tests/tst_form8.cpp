@@ -1,6 +1,7 @@
 #include "window/control_table.h"
 #include "window/form8.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +60,8 @@ private slots:
     void resizingMovesNothing();
     void windowHasNoMaximizeButton();
     void boxesHaveNoLengthLimit();
+    void undoWorksAtTheHistoryLimit_data();
+    void undoWorksAtTheHistoryLimit();
     void captionsAreReadable();
     void captionsHaveRealGlyphs();
     void badInputIsMarked_data();
@@ -70,6 +73,7 @@ private slots:
     void wideTotalShowsItsStart();
     void accessibleNames_data();
     void accessibleNames();
+    void windowIsAnnouncedAsWindow();
 
 private:
     template<typename T>
@@ -254,6 +258,39 @@ void TestForm8::boxesHaveNoLengthLimit()
 }
 
 // Each caption is drawn in its colour, and stands out from the picture behind it.
+void TestForm8::undoWorksAtTheHistoryLimit_data()
+{
+    QTest::addColumn<int>("typed"); // digits typed after the start value, one edit each
+    QTest::addColumn<bool>("pressCtrlFirst");
+    // The start value took one edit: 999 digits reach the limit of 1000.
+    QTest::newRow("998 digits, one short of the limit") << 998 << false;
+    QTest::newRow("999 digits, at the limit") << 999 << false;
+    QTest::newRow("999 digits, Ctrl pressed alone first") << 999 << true;
+    QTest::newRow("2500 digits, past the limit twice") << 2500 << false;
+}
+
+void TestForm8::undoWorksAtTheHistoryLimit()
+{
+    QFETCH(int, typed);
+    QFETCH(bool, pressCtrlFirst);
+    QLineEdit *text1 = Box("Text1");
+    text1->setFocus();
+    QTest::keyClick(text1, Qt::Key_End);
+    for (int i = 0; i < typed; ++i)
+        QTest::keyClick(text1, Qt::Key_1);
+    const QString full = text1->text();
+    QCOMPARE(full.size(), 2 + typed);
+    if (pressCtrlFirst) {
+        QTest::keyPress(text1, Qt::Key_Control);
+        QTest::keyRelease(text1, Qt::Key_Control);
+    }
+    QTest::keyClick(text1, Qt::Key_Left); // a cursor move keeps the history too
+    QTest::keyClick(text1, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY2(text1->text().size() < full.size(), "Ctrl+Z undid nothing");
+    QTest::keyClick(text1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(text1->text(), full); // and redo brings it back
+}
+
 void TestForm8::captionsAreReadable()
 {
     const QImage withCaptions = m_window->grab().toImage();
@@ -487,6 +524,15 @@ void TestForm8::accessibleNames()
     QFETCH(QString, control);
     QFETCH(QString, name);
     QCOMPARE(Find<QWidget>(qPrintable(control))->accessibleName(), name);
+}
+
+void TestForm8::windowIsAnnouncedAsWindow()
+{
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window.get());
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Quillomet"));
+    QCOMPARE(window->childCount(), 18); // the controls are still its children
 }
 
 int main(int argc, char *argv[])

@@ -7,6 +7,7 @@
 #include "window/control_table.h"
 #include "window/input_feedback.h"
 #include "window/undo_limit.h"
+#include "window/window_role.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -47,6 +48,7 @@ Form8::Form8(QWidget *parent)
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_background(BakedPixmap(QStringLiteral(":/background.pixels")))
 {
+    AnnounceForm8AsWindow();
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Quillomet"));
     QIcon icon;
