@@ -1,9 +1,19 @@
 # Reliability: long random use against a reference, faults that must end cleanly, and the real
 # program driven from outside through the X server and the accessibility bus.
 
+# The reference calculator (tests/reference/, shared with the fuzzers), checked on its own and
+# once more under a decimal-comma locale, which it must not heed.
+quillomet_add_test(tst_reference
+    SOURCES tst_reference.cpp
+    LIBRARIES quillomet_reference)
+add_test(NAME tst_reference_decimal_comma COMMAND tst_reference)
+set_tests_properties(tst_reference_decimal_comma PROPERTIES
+    ENVIRONMENT "LOCPATH=${CMAKE_CURRENT_BINARY_DIR}/locale;QUILLOMET_TEST_LOCALE=de_DE.UTF-8"
+    FIXTURES_REQUIRED decimal_comma)
+
 quillomet_add_test(tst_random_use
     SOURCES tst_random_use.cpp
-    LIBRARIES quillomet_window)
+    LIBRARIES quillomet_window quillomet_reference)
 
 quillomet_add_test(tst_million_keystrokes
     SOURCES tst_million_keystrokes.cpp
