@@ -1,9 +1,10 @@
 // Bytes decoded into a session at the window: diameters and counts typed into the three rows,
 // good and bad, of every magnitude, and the button pressed now and then.
 #include "fuzz_check.h"
-#include "reference_total.h"
 
 #include "model/bar_area_model.h"
+#include "tests/reference/reference_number.h"
+#include "tests/reference/reference_total.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -15,15 +16,16 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
-// A text for a box, and the value it must convert to when that is known in advance.
+// A text for a box, and the value it must convert to.
 struct Typed
 {
     std::string text;
-    bool valueKnown = false;
     std::optional<double> value; // nothing: the text must fail
+    bool anyText = false; // junk, whose value is the reference's reading
 };
 
 std::string Printf17g(double value)
@@ -36,7 +38,7 @@ std::string Printf17g(double value)
 // %.17g reads back as the same float for every finite value; "nan" and "inf" are no numbers.
 Typed FormattedFloat(double value)
 {
-    Typed typed {Printf17g(value), true, std::nullopt};
+    Typed typed {Printf17g(value), std::nullopt};
     if (std::isfinite(value))
         typed.value = value;
     return typed;
@@ -52,7 +54,7 @@ Typed TypedDiameter(FuzzedDataProvider &input)
         const auto exponent = input.ConsumeIntegralInRange(-340, 320);
         const std::string text = std::to_string(mantissa) + "e" + std::to_string(exponent);
         const double value = std::strtod(text.c_str(), nullptr);
-        Typed typed {text, true, std::nullopt};
+        Typed typed {text, std::nullopt};
         if (std::isfinite(value) && (value != 0 || mantissa == 0))
             typed.value = value;
         return typed;
@@ -63,8 +65,11 @@ Typed TypedDiameter(FuzzedDataProvider &input)
     }
     case 3: // what people type: a few digits and decimals
         return FormattedFloat(input.ConsumeIntegralInRange(-100000, 100000) / 100.0);
-    default: // anything, whose value only the model knows
-        return {input.ConsumeRandomLengthString(24), false, std::nullopt};
+    default: { // anything, as the reference reads it
+        std::string text = input.ConsumeRandomLengthString(24);
+        const std::optional<double> value = ReferenceDiameter(text);
+        return {std::move(text), value, true};
+    }
     }
 }
 
@@ -73,32 +78,40 @@ Typed TypedCount(FuzzedDataProvider &input)
     switch (input.ConsumeIntegralInRange(0, 4)) {
     case 0: { // whole numbers, in range and just beyond it
         const auto count = input.ConsumeIntegralInRange(-33000, 33000);
-        Typed typed {std::to_string(count), true, std::nullopt};
+        Typed typed {std::to_string(count), std::nullopt};
         if (count >= -32768 && count <= 32767)
             typed.value = count;
         return typed;
     }
     case 1: { // any 32-bit number
         const auto count = input.ConsumeIntegral<std::int32_t>();
-        Typed typed {std::to_string(count), true, std::nullopt};
+        Typed typed {std::to_string(count), std::nullopt};
         if (count >= -32768 && count <= 32767)
             typed.value = count;
         return typed;
     }
     case 2: { // a float: a count only when it is whole and in range
         Typed typed = TypedDiameter(input);
-        if (typed.value
+        if (typed.anyText) {
+            // Only the digits tell whether junk such as 1.000000000000000001 is whole.
+            const std::optional<std::int16_t> count = ReferenceCount(typed.text);
+            typed.value = count ? std::optional<double>(*count) : std::nullopt;
+        } else if (typed.value
             && (*typed.value != std::trunc(*typed.value) || *typed.value < -32768
-                || *typed.value > 32767))
+                || *typed.value > 32767)) {
             typed.value.reset();
+        }
         return typed;
     }
     case 3: { // a whole number written with a fraction or an exponent
         const auto count = input.ConsumeIntegralInRange(-3300, 3300);
-        return {std::to_string(count) + "0.000e-1", true, static_cast<double>(count)};
+        return {std::to_string(count) + "0.000e-1", static_cast<double>(count)};
     }
-    default:
-        return {input.ConsumeRandomLengthString(24), false, std::nullopt};
+    default: { // anything, as the reference reads it
+        std::string text = input.ConsumeRandomLengthString(24);
+        const std::optional<std::int16_t> count = ReferenceCount(text);
+        return {std::move(text), count ? std::optional<double>(*count) : std::nullopt, true};
+    }
     }
 }
 
@@ -110,7 +123,7 @@ bool SameBits(double a, double b)
 // What the model must hold, kept beside it.
 struct Expected
 {
-    ReferenceRow rows[3] {};
+    ReferenceRows rows {};
     double total = 0;
 };
 
@@ -134,6 +147,7 @@ void CheckTotalText(const BarAreaModel &model)
     FUZZ_CHECK(SameBits(readBack, model.TotalArea()), text);
     if (model.TotalArea() == 0)
         FUZZ_CHECK(text == "0", text);
+    FUZZ_CHECK(text == ReferenceText(model.TotalArea()), text);
     // Plain notation has no trailing zeros after the point, and no point for a whole value.
     if (text.find('E') == std::string::npos && text.find('.') != std::string::npos)
         FUZZ_CHECK(text.back() != '0' && text.back() != '.', text);
@@ -155,11 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (action <= 1) {
             const Typed typed = TypedDiameter(input);
             const ModelResult result = model.SetDiameter(row, typed.text);
-            if (typed.valueKnown)
-                FUZZ_CHECK((result == ModelResult::Success) == typed.value.has_value(), typed.text);
+            FUZZ_CHECK((result == ModelResult::Success) == typed.value.has_value(), typed.text);
             if (result == ModelResult::Success) {
-                if (typed.value)
-                    FUZZ_CHECK(SameBits(model.Row(row).Diameter, *typed.value), typed.text);
+                FUZZ_CHECK(SameBits(model.Row(row).Diameter, *typed.value), typed.text);
                 reference.diameter = model.Row(row).Diameter;
             } else {
                 FUZZ_CHECK(result == ModelResult::ConversionFailed, typed.text);
@@ -168,11 +180,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         } else if (action <= 3) {
             const Typed typed = TypedCount(input);
             const ModelResult result = model.SetCount(row, typed.text);
-            if (typed.valueKnown)
-                FUZZ_CHECK((result == ModelResult::Success) == typed.value.has_value(), typed.text);
+            FUZZ_CHECK((result == ModelResult::Success) == typed.value.has_value(), typed.text);
             if (result == ModelResult::Success) {
-                if (typed.value)
-                    FUZZ_CHECK(model.Row(row).Count == *typed.value, typed.text);
+                FUZZ_CHECK(model.Row(row).Count == *typed.value, typed.text);
                 reference.count = model.Row(row).Count;
             } else {
                 FUZZ_CHECK(result == ModelResult::ConversionFailed, typed.text);

@@ -1,9 +1,9 @@
 // Any bytes as the text of a diameter box and of a count box.
 #include "fuzz_check.h"
-#include "plain_decimal.h"
 
 #include "model/bar_area_model.h"
 #include "model/number_text.h"
+#include "tests/reference/reference_number.h"
 
 #include <bit>
 #include <cmath>
@@ -85,18 +85,24 @@ void CheckCount(std::string_view text, int row)
     }
 }
 
-// For a plain ASCII decimal, strtod is the judge.
-void CheckAgainstStrtod(std::string_view text, const PlainDecimal &decimal)
+// The reference reads every text as the model must: whether it is a number, and its value as a
+// diameter (strtod's, to the last bit: beyond the float range either way, overflow or a nonzero
+// text that reads as zero, is not a diameter) and as a count.
+void CheckAgainstReference(std::string_view text)
 {
-    const StrtodResult judged = Strtod(std::string(text));
-    const bool allZero = decimal.significant.empty();
-
-    // Beyond the float range either way (overflow, or a nonzero text that reads as zero) is not
-    // a diameter; every other text is, with strtod's value to the last bit.
     const std::optional<double> real = number_text::ParseReal(text);
-    const bool underflowsToZero = judged.value == 0 && !allZero;
-    FUZZ_CHECK(real.has_value() == (std::isfinite(judged.value) && !underflowsToZero), text);
-    FUZZ_CHECK(!real || SameBits(*real, judged.value), text);
+    const std::optional<double> reference = ReferenceDiameter(text);
+    FUZZ_CHECK(real.has_value() == reference.has_value(), text);
+    FUZZ_CHECK(!real || SameBits(*real, *reference), text);
+    FUZZ_CHECK(number_text::ParseCount(text) == ReferenceCount(text), text);
+}
+
+// For a plain ASCII decimal, strtod is a second judge of a count, apart from the reference's
+// decimal digits.
+void CheckCountAgainstStrtod(std::string_view text, const ReferenceNumber &number)
+{
+    const double value = Strtod(number.ascii);
+    const bool allZero = number.significant.empty();
 
     // Whether a count is whole is decided on its decimal digits, so strtod, which rounds, can
     // only judge texts that its double tells apart from every whole number: with at most 15
@@ -104,10 +110,9 @@ void CheckAgainstStrtod(std::string_view text, const PlainDecimal &decimal)
     // is not below the normal range, where that guarantee ends (1e-400 reads as 0). Beyond 15
     // digits strtod reads 32767.00000000000000001 as 32767 though the text is not whole.
     const bool belowNormalRange =
-        !allZero && std::fpclassify(judged.value) != FP_NORMAL && std::isfinite(judged.value);
-    if (decimal.significant.size() > 15 || belowNormalRange)
+        !allZero && std::fpclassify(value) != FP_NORMAL && std::isfinite(value);
+    if (number.significant.size() > 15 || belowNormalRange)
         return;
-    const double value = judged.value;
     const bool wholeInRange =
         std::isfinite(value) && value == std::trunc(value) && value >= -32768.0 && value <= 32767.0;
     const std::optional<std::int16_t> count = number_text::ParseCount(text);
@@ -133,8 +138,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int row = static_cast<int>(size % 3) + 1;
     CheckDiameter(text, row);
     CheckCount(text, row);
-    if (const std::optional<PlainDecimal> decimal = ReadPlainDecimal(text)) {
-        CheckAgainstStrtod(text, *decimal);
+    CheckAgainstReference(text);
+    // A plain ASCII decimal: the number is the whole text, with no space and no full-width form.
+    if (const std::optional<ReferenceNumber> number = ReadNumber(text);
+        number && number->ascii == text) {
+        CheckCountAgainstStrtod(text, *number);
         CheckSameAsPlain(text, " \t" + std::string(text) + "\n ");
         CheckSameAsPlain(text, "\u3000" + FullWidthTwin(text) + "\u3000");
     }
