@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
