@@ -5,7 +5,8 @@
 #   imagemagick      (/usr/bin/convert, /usr/bin/identify)  - background and icons
 #   fonttools        (/usr/bin/pyftsubset, python3 fontTools) - font subset
 #   fonts-noto-cjk   (NotoSerifCJK-Regular.ttc)              - font source
-#   python3          (/usr/bin/python3)                      - contrast check, font check
+#   python3          (/usr/bin/python3)                      - contrast check, the
+#                                                              font's characters and check
 #
 # Usage: bash assets/make_assets.sh   (from any directory; writes into assets/)
 set -euo pipefail
@@ -141,14 +142,37 @@ for size in 16 32 48 64 128 256; do
 done
 
 # ---------------------------------------------------------------------------
-# Font - the caption characters of Noto Serif CJK SC Regular plus U+0020.
-# Face 2 of the collection is "Noto Serif CJK SC".
+# Font - Noto Serif CJK SC Regular cut down to every CJK character that the
+# window's sources hold (captions, accessible names, cue texts), plus U+0020.
+# The characters are read from window/ rather than listed here, so a new text
+# is covered by the next run. Face 2 of the collection is "Noto Serif CJK SC".
+#
+# The hints stay in: without them the thin horizontal strokes of the Song face
+# spread into grey over two pixel rows at the captions' sizes.
 # ---------------------------------------------------------------------------
-CAPTIONS='第一排钢筋第二排钢筋第三排钢筋钢筋直径钢筋根数最终钢筋面积计算'
+SOURCE_FONT=/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc
+CHARACTERS="$("$PY" - "$HERE/../window" <<'PYEOF'
+import pathlib, re, sys
+# CJK radicals, punctuation, kana and ideographs; compatibility ideographs and
+# forms; full-width forms (the cue texts' comma); the supplementary ideographs
+cjk = re.compile("[\u2e80-\u9fff\uf900-\ufaff\ufe30-\ufe4f\uff00-\uffef"
+                 "\U00020000-\U0003ffff]")
+found = set()
+for path in sorted(pathlib.Path(sys.argv[1]).iterdir()):
+    if path.suffix in (".h", ".cpp"):
+        found.update(cjk.findall(path.read_text(encoding="utf-8")))
+if not found:
+    sys.exit("no CJK characters found in " + sys.argv[1])
+print("".join(sorted(found)))
+PYEOF
+)"
 mkdir -p fonts
-pyftsubset /usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc --font-number=2 --text="$CAPTIONS " --layout-features='' --no-hinting --desubroutinize --notdef-outline --name-IDs='0,1,2,3,4,5,6,7,13,14' --drop-tables+=BASE,VORG,vhea,vmtx,GDEF,GPOS,GSUB,DSIG --output-file=fonts/NotoSerifCJKsc-Subset.otf
+pyftsubset "$SOURCE_FONT" --font-number=2 --text="$CHARACTERS " --layout-features='' --desubroutinize --notdef-outline --name-IDs='0,1,2,3,4,5,6,7,13,14' --drop-tables+=BASE,VORG,vhea,vmtx,GDEF,GPOS,GSUB,DSIG --output-file=fonts/NotoSerifCJKsc-Subset.otf
 
-"$PY" - fonts/NotoSerifCJKsc-Subset.otf "$CAPTIONS " <<'PYEOF'
+# The subset must hold every character, keep its family name, and still carry
+# its hints: the alignment zones and stem widths of each private dictionary,
+# and stem hints in every glyph that has an outline.
+"$PY" - fonts/NotoSerifCJKsc-Subset.otf "$CHARACTERS " <<'PYEOF'
 import os, sys
 from fontTools.ttLib import TTFont
 path, text = sys.argv[1], sys.argv[2]
@@ -156,10 +180,26 @@ font = TTFont(path)
 cmap = font.getBestCmap()
 missing = sorted({c for c in text if ord(c) not in cmap})
 family = font["name"].getDebugName(1)
-print("font: %s, family %r, %d glyphs, %d bytes"
-      % (path, family, len(font.getGlyphOrder()), os.path.getsize(path)))
+top = font["CFF "].cff.topDictIndex[0]
+privates = [fd.Private for fd in top.FDArray] if hasattr(top, "FDArray") else [top.Private]
+unhinted_privates = sum(1 for private in privates
+                        if not all(key in private.rawDict
+                                   for key in ("BlueValues", "StdHW", "StdVW")))
+hint_operators = {"hstem", "hstemhm", "vstem", "vstemhm", "hintmask", "cntrmask"}
+unhinted_glyphs = []
+for name in font.getGlyphOrder():
+    charstring = top.CharStrings[name]
+    charstring.decompile()
+    operators = {token for token in charstring.program if isinstance(token, str)}
+    if operators - {"endchar"} and not operators & hint_operators:
+        unhinted_glyphs.append(name)
+print("font: %s, family %r, %d characters, %d glyphs, %d bytes"
+      % (path, family, len(set(text)), len(font.getGlyphOrder()), os.path.getsize(path)))
 if missing or family != "Noto Serif CJK SC":
     sys.exit("font check failed; missing: %r" % "".join(missing))
+if unhinted_privates or unhinted_glyphs:
+    sys.exit("font check failed: hints lost in %d private dictionaries and %d glyphs %s"
+             % (unhinted_privates, len(unhinted_glyphs), " ".join(unhinted_glyphs[:8])))
 PYEOF
 
 # Licence text shipped next to the font: the font's own copyright notice,
