@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <QToolTip>
 
 namespace {
 
@@ -30,4 +31,23 @@ QFont CaptionFont(double pointSize)
     font.setWeight(QFont::Normal);
     font.setStyle(QFont::StyleNormal);
     return font;
+}
+
+void UseShippedFaceInToolTips()
+{
+    const QString shipped = ShippedFamily();
+    if (shipped.isEmpty())
+        return;
+    // A family named after the first keeps its place ahead of the system's own fallbacks, so it
+    // is added only where the system has no Chinese face to fall back on.
+    QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    chinese.removeAll(shipped);
+    QFont font = QToolTip::font();
+    QStringList families = font.families();
+    if (families.isEmpty())
+        families << font.family();
+    if (!chinese.isEmpty() || families.contains(shipped))
+        return;
+    font.setFamilies(families << shipped);
+    QToolTip::setFont(font);
 }
