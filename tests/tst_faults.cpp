@@ -41,6 +41,14 @@ QProcessEnvironment WithoutDisplay()
     return environment;
 }
 
+// Starts the program in a working directory of its own, where a core dump would land.
+void StartIn(QProcess &program, const QProcessEnvironment &environment, const QString &directory)
+{
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(directory);
+    program.start(QStringLiteral(QUILLOMET_BINARY), {});
+}
+
 void EndProcess(QProcess &process)
 {
     if (process.state() == QProcess::NotRunning)
@@ -100,9 +108,7 @@ void TestFaults::noDisplayEndsWithOneLine()
     QTemporaryDir workingDirectory;
     QVERIFY(workingDirectory.isValid());
     QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(workingDirectory.path());
-    program.start(QStringLiteral(QUILLOMET_BINARY), {});
+    StartIn(program, environment, workingDirectory.path());
     const auto endProgram = qScopeGuard([&program] { EndProcess(program); });
     QVERIFY(program.waitForStarted());
     QVERIFY2(program.waitForFinished(20000), "the program did not end without a display");
@@ -201,9 +207,7 @@ void TestFaults::serverKilledAtAnyMomentEndsCleanly()
         QVERIFY2(StartXvfb(server, number), "Xvfb did not start");
 
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(workingDirectory.path());
-        program.start(QStringLiteral(QUILLOMET_BINARY), {});
+        StartIn(program, environment, workingDirectory.path());
         const auto endProgram = qScopeGuard([&program] { EndProcess(program); });
         QVERIFY(program.waitForStarted());
         QThread::msleep(static_cast<unsigned long>(delayMs));

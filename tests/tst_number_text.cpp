@@ -1,5 +1,7 @@
 #include "model/number_text.h"
 
+#include "test_locale.h"
+
 #include <QTest>
 
 #include <clocale>
@@ -37,12 +39,7 @@ private slots:
 // Run as the decimal-comma variant, the whole table must read the same.
 void TestNumberText::initTestCase()
 {
-    const char *locale = std::getenv("QUILLOMET_TEST_LOCALE");
-    if (!locale)
-        return;
-    if (!std::setlocale(LC_ALL, locale))
-        QSKIP("the decimal-comma locale is not available here");
-    QCOMPARE(std::localeconv()->decimal_point, ",");
+    QUILLOMET_USE_TEST_LOCALE();
 }
 
 void TestNumberText::acceptsReal_data()

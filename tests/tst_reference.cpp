@@ -4,6 +4,8 @@
 #include "tests/reference/reference_number.h"
 #include "tests/reference/reference_total.h"
 
+#include "test_locale.h"
+
 #include <QTest>
 
 #include <bit>
@@ -50,12 +52,7 @@ private slots:
 // Run as the decimal-comma variant, the reference must still read and write a point.
 void TestReference::initTestCase()
 {
-    const char *locale = std::getenv("QUILLOMET_TEST_LOCALE");
-    if (!locale)
-        return;
-    if (!std::setlocale(LC_ALL, locale))
-        QSKIP("the decimal-comma locale is not available here");
-    QCOMPARE(std::localeconv()->decimal_point, ",");
+    QUILLOMET_USE_TEST_LOCALE();
 }
 
 void TestReference::readsText_data()
