@@ -10,150 +10,18 @@ Usage: atspi_drive.py PROGRAM. Exit status 0 when every check passes, 1 when one
 a tool it needs is missing.
 """
 
-import ctypes
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import time
 
-SKIP = 77
+from atspi_session import (ACCESSIBILITY_ON, APPEAR_SECONDS, BOXES, START_TEXTS, Checks,
+                           Processes, accessibility_bus_launcher, controls, import_atspi, skip,
+                           start_accessibility, text as accessible_text, wait_for)
 
-# The accessible names of the boxes and the button, as the control table gives them.
-NAMES = {
-    "Text1": "第一排钢筋 钢筋直径",
-    "Text2": "第一排钢筋 钢筋根数",
-    "Text3": "第二排钢筋 钢筋直径",
-    "Text4": "第二排钢筋 钢筋根数",
-    "Text5": "最终钢筋面积",
-    "Text6": "第三排钢筋 钢筋直径",
-    "Text7": "第三排钢筋 钢筋根数",
-    "Command1": "计算",
-}
-BOXES = ["Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7"]
 # Middle of the button in window pixels: 3360, 4080, 1215 x 500 twips at 15 twips a pixel.
 BUTTON_CENTRE = (264, 288)
-
-# Generous waits for things that take milliseconds: they only bound a hang.
-APPEAR_SECONDS = 20
-SETTLE_SECONDS = 10
-
-
-def skip(reason):
-    print(f"SKIP: {reason}")
-    sys.exit(SKIP)
-
-
-def accessibility_bus_launcher():
-    """The launcher that the session bus would start for org.a11y.Bus."""
-    data_dirs = os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
-    for data_dir in data_dirs.split(":"):
-        service = os.path.join(data_dir, "dbus-1", "services", "org.a11y.Bus.service")
-        if not os.path.exists(service):
-            continue
-        with open(service, encoding="utf-8") as lines:
-            for line in lines:
-                if line.startswith("Exec="):
-                    launcher = line[len("Exec="):].split()[0]
-                    if os.access(launcher, os.X_OK):
-                        return launcher
-    return None
-
-
-class Processes:
-    """What this test starts; all of it ends, by PID, when the block is left."""
-
-    def __init__(self):
-        self.started = []
-        # Services that the buses start on their own become our children when their parent
-        # goes, so that they can be ended too.
-        libc = ctypes.CDLL(None, use_errno=True)
-        pr_set_child_subreaper = 36
-        self.subreaper = libc.prctl(pr_set_child_subreaper, 1, 0, 0, 0) == 0
-
-    def start(self, arguments, **options):
-        process = subprocess.Popen(arguments, **options)
-        self.started.append(process)
-        return process
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exception):
-        for process in reversed(self.started):
-            end(process.pid, process)
-        for pid in children():
-            end(pid)
-        return False
-
-
-def children():
-    """The PIDs of this process's children, from /proc."""
-    me = os.getpid()
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat", encoding="utf-8") as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        if int(fields[1]) == me:
-            found.append(int(entry))
-    return found
-
-
-def end(pid, process=None):
-    """Asks the process to end, then makes it; reaps it."""
-    def reaped(limit):
-        deadline = time.monotonic() + limit
-        while time.monotonic() < deadline:
-            try:
-                if process is not None:
-                    if process.poll() is not None:
-                        return True
-                elif os.waitpid(pid, os.WNOHANG) != (0, 0):
-                    return True
-            except ChildProcessError:
-                return True
-            time.sleep(0.01)
-        return False
-
-    for sig in (signal.SIGTERM, signal.SIGKILL):
-        try:
-            os.kill(pid, sig)
-        except ProcessLookupError:
-            pass
-        if reaped(3):
-            return
-
-
-class Checks:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def check(self, ok, what, detail=""):
-        if ok:
-            self.passed += 1
-            print(f"PASS: {what}")
-        else:
-            self.failed += 1
-            print(f"FAIL: {what}{': ' + detail if detail else ''}")
-        sys.stdout.flush()
-        return ok
-
-
-def wait_for(condition, limit=SETTLE_SECONDS):
-    """The condition's first true value before the limit, else its last value."""
-    deadline = time.monotonic() + limit
-    value = condition()
-    while not value and time.monotonic() < deadline:
-        time.sleep(0.02)
-        value = condition()
-    return value
 
 
 def start_xvfb(processes):
@@ -176,16 +44,6 @@ def start_xvfb(processes):
     return ":" + number.decode().strip()
 
 
-def start_session_bus(processes):
-    bus = processes.start(
-        ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    address = bus.stdout.readline().decode().strip()
-    if not address:
-        raise RuntimeError("dbus-daemon did not tell its address")
-    return address
-
-
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -197,47 +55,25 @@ def main():
     launcher = accessibility_bus_launcher()
     if not launcher:
         skip("at-spi2-core's bus launcher is not installed")
+    import_atspi()
     try:
-        import gi
-        gi.require_version("Atspi", "2.0")
         from Xlib import X, display as xdisplay, protocol  # noqa: F401
-    except (ImportError, ValueError) as missing:
-        skip(f"python3-gi, gir1.2-atspi-2.0 or python3-xlib is missing ({missing})")
+    except ImportError as missing:
+        skip(f"python3-xlib is missing ({missing})")
 
     checks = Checks()
     with Processes() as processes:
         display_name = start_xvfb(processes)
-        bus_address = start_session_bus(processes)
-        environment = dict(os.environ, DISPLAY=display_name, DBUS_SESSION_BUS_ADDRESS=bus_address)
-        for stale in ("AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY"):
-            environment.pop(stale, None)
-        processes.start([launcher, "--launch-immediately"], env=environment,
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # This process talks to the same buses and the same X server.
-        os.environ.update(DISPLAY=display_name, DBUS_SESSION_BUS_ADDRESS=bus_address)
-        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-        from gi.repository import Atspi, Gio, GLib
+        environment = dict(os.environ, DISPLAY=display_name)
+        environment.pop("WAYLAND_DISPLAY", None)
+        environment, Atspi = start_accessibility(processes, launcher, environment)
+        # This process talks to the same X server.
+        os.environ["DISPLAY"] = display_name
 
-        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-
-        def accessibility_bus_up():
-            try:
-                session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
-                                  None, GLib.VariantType("(s)"),
-                                  Gio.DBusCallFlags.NO_AUTO_START, 1000, None)
-                return True
-            except GLib.Error:
-                return False
-
-        if not wait_for(accessibility_bus_up, APPEAR_SECONDS):
-            raise RuntimeError("the accessibility bus did not come up")
-
-        program_environment = dict(environment, QT_QPA_PLATFORM="xcb",
-                                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        program_environment = dict(environment, QT_QPA_PLATFORM="xcb", **ACCESSIBILITY_ON)
         window_program = processes.start([program], env=program_environment)
         drive(checks, window_program, Atspi)
-    print(f"{checks.passed} passed, {checks.failed} failed")
-    return 0 if checks.failed == 0 else 1
+    return checks.summary()
 
 
 def drive(checks, window_program, atspi):
@@ -260,33 +96,7 @@ def drive(checks, window_program, atspi):
     if not checks.check(window is not None, "the window appears"):
         return
 
-    def application():
-        desktop = atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            if app is not None and app.get_name() == "Quillomet":
-                return app
-        return None
-
-    def controls():
-        app = application()
-        if app is None:
-            return None
-        found = {}
-        pending = [app]
-        while pending:
-            node = pending.pop()
-            name = node.get_name()
-            role = node.get_role()
-            # Label3 says what Text5 is called, so a name alone is not enough.
-            if role in (atspi.Role.TEXT, atspi.Role.ENTRY, atspi.Role.PUSH_BUTTON):
-                for control, accessible_name in NAMES.items():
-                    if name == accessible_name:
-                        found[control] = node
-            pending.extend(node.get_child_at_index(i) for i in range(node.get_child_count()))
-        return found if len(found) == len(NAMES) else None
-
-    found = wait_for(controls, APPEAR_SECONDS)
+    found = wait_for(lambda: controls(atspi), APPEAR_SECONDS)
     if not checks.check(found is not None, "every box and the button are on the accessibility bus"):
         return
 
@@ -298,7 +108,7 @@ def drive(checks, window_program, atspi):
                  repr([(top.get_name(), top.get_role_name()) for top in top_levels]))
 
     def text(control):
-        return atspi.Text.get_text(found[control], 0, -1)
+        return accessible_text(atspi, found[control])
 
     def texts():
         return [text(box) for box in BOXES]
@@ -340,8 +150,7 @@ def drive(checks, window_program, atspi):
         click(*BUTTON_CENTRE)
 
     # The start texts.
-    checks.check(texts() == ["18", "2", "20", "0", "", "22", "0"], "the boxes start filled",
-                 repr(texts()))
+    checks.check(texts() == START_TEXTS, "the boxes start filled", repr(texts()))
 
     xdotool("windowfocus", "--sync", str(window.id))
     checks.check(wait_for(lambda: focused() == "Text1"), "Text1 has the focus at start",
