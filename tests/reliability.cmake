@@ -1,5 +1,6 @@
 # Reliability: long random use against a reference, faults that must end cleanly, and the real
-# program driven from outside through the X server and the accessibility bus.
+# program driven from outside through the X server and the accessibility bus, on Xvfb and under a
+# Wayland compositor.
 
 # The reference calculator (tests/reference/, shared with the fuzzers), checked on its own and
 # once more under a decimal-comma locale, which it must not heed.
@@ -38,3 +39,14 @@ else()
 endif()
 # 77: a tool it needs is missing.
 set_tests_properties(atspi_drive PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+
+# The program on a Wayland desktop (weston with Xwayland) where Qt's Wayland plugin is installed
+# beside the xcb plugin.
+if(QUILLOMET_DEBIAN_PYTHON)
+    add_test(NAME wayland_drive
+        COMMAND ${QUILLOMET_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/wayland_drive.py
+            $<TARGET_FILE:quillomet> ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms)
+else()
+    add_test(NAME wayland_drive COMMAND sh -c "echo 'SKIP: python3 is not installed'; exit 77")
+endif()
+set_tests_properties(wayland_drive PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240)
