@@ -17,8 +17,9 @@ import sys
 import time
 
 from atspi_session import (ACCESSIBILITY_ON, APPEAR_SECONDS, BOXES, START_TEXTS, Checks,
-                           Processes, accessibility_bus_launcher, controls, import_atspi, skip,
-                           start_accessibility, text as accessible_text, wait_for)
+                           Processes, accessibility_bus_launcher, application, controls,
+                           import_atspi, skip, start_accessibility, text as accessible_text,
+                           wait_for)
 
 # Middle of the button in window pixels: 3360, 4080, 1215 x 500 twips at 15 twips a pixel.
 BUTTON_CENTRE = (264, 288)
@@ -101,8 +102,8 @@ def drive(checks, window_program, atspi):
         return
 
     # A screen reader switching to the program says "Quillomet, frame", as for any other window.
-    top_levels = [application().get_child_at_index(i)
-                  for i in range(application().get_child_count())]
+    app = application(atspi)
+    top_levels = [app.get_child_at_index(i) for i in range(app.get_child_count())]
     checks.check([(top.get_name(), top.get_role()) for top in top_levels]
                  == [("Quillomet", atspi.Role.FRAME)], "the window is announced as a frame",
                  repr([(top.get_name(), top.get_role_name()) for top in top_levels]))
