@@ -4,6 +4,9 @@
 #   sh tools/install-deps.sh           what building and running the program need
 #   sh tools/install-deps.sh --tests   that, and what the tests, the sanitizer and fuzzing builds,
 #                                      the benchmarks and the package check need
+#   sh tools/install-deps.sh --windows that, and what the Windows cross build, its static Qt, its
+#                                      installer and its test under Wine need
+# --tests and --windows may be given together.
 set -eu
 
 # Building and running.
@@ -20,14 +23,25 @@ test_packages="
     libxdamage-dev libbenchmark-dev
 "
 
-case "${1:-}" in
-"") ;;
---tests) packages="$packages $test_packages" ;;
-*)
-    echo "usage: sh tools/install-deps.sh [--tests]" >&2
-    exit 2
-    ;;
-esac
+# The Windows program: MinGW-w64, Debian's qtbase source and host tools for tools/windows-qt.sh,
+# NSIS and zip for the installer and the zip, Wine (64-bit) with an X server, input and clipboard
+# for its test.
+windows_packages="
+    ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev-tools dpkg-dev xz-utils
+    nsis zip
+    wine wine64 fonts-wine xvfb xdotool xclip python3 python3-xlib
+"
+
+for option in "$@"; do
+    case "$option" in
+    --tests) packages="$packages $test_packages" ;;
+    --windows) packages="$packages $windows_packages" ;;
+    *)
+        echo "usage: sh tools/install-deps.sh [--tests] [--windows]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=""
 for package in $packages; do

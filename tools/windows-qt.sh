@@ -1,0 +1,112 @@
+#!/bin/sh
+# Builds the static Qt that the Windows program links against, from Debian's own source package of
+# qtbase, with Debian's MinGW-w64, once: the result is kept under
+# ${XDG_CACHE_HOME:-$HOME/.cache}/quillomet/ in a folder named for the Qt version and the
+# configure options below, and a second run finds it there and does nothing.
+#   sh tools/windows-qt.sh            build it unless it is there
+#   sh tools/windows-qt.sh --prefix   print the folder it is (or would be) in, build nothing
+#
+# Qt's tools that run during the build (moc, rcc, uic) are Debian's qt6-base-dev-tools, which must
+# be the same version as the source: the version is taken from the installed package.
+set -eu
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/quillomet"
+
+# Core, Gui and Widgets with the windows platform plugin and its styles, nothing else.
+# - No tablet events: Debian's source leaves out Qt's copy of wintab.h, which they need.
+# - OpenGL stays dynamic (chosen at run time, so no GL library is linked): with it switched off
+#   the windows plugin of Qt 6.4.2 does not compile.
+# - The static runtime: no libstdc++, libgcc or winpthread DLL beside the program.
+options="-release -static -static-runtime -xplatform win32-g++
+    -nomake examples -nomake tests
+    -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-testlib
+    -no-feature-concurrent -no-feature-xml -no-dbus
+    -no-feature-tabletevent -opengl dynamic -no-feature-vulkan
+    -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -qt-freetype -qt-harfbuzz -qt-doubleconversion
+    -no-feature-zstd -no-feature-gif -no-feature-ico -no-feature-textmarkdownreader"
+
+# The Debian version of Qt, from the host tools' package (qt6-base-dev brings them).
+debian_version() {
+    dpkg-query -W -f='${source:Version}' qt6-base-dev-tools 2>/dev/null ||
+        dpkg-query -W -f='${source:Version}' qt6-base-dev 2>/dev/null ||
+        { echo "windows-qt.sh: qt6-base-dev is not installed" >&2; return 1; }
+}
+
+prefix_of() {
+    key=$(printf '%s\n%s\n' "$1" "$options" | tr -s ' \n' '  ' | sha256sum | cut -c1-12)
+    upstream=${1%%+*}
+    echo "$cache/qt-$upstream-windows-x64-static-$key"
+}
+
+case "${1:-}" in
+--prefix)
+    prefix_of "$(debian_version)"
+    exit 0
+    ;;
+"") ;;
+*)
+    echo "usage: sh tools/windows-qt.sh [--prefix]" >&2
+    exit 2
+    ;;
+esac
+
+started=$(date +%s)
+step() { printf '\n==> [%s/6] %s (%d s so far)\n' "$1" "$2" "$(($(date +%s) - started))"; }
+
+step 1 "Debian packages for the cross build"
+sh "$repo/tools/install-deps.sh" --windows
+
+version=$(debian_version)
+prefix=$(prefix_of "$version")
+stamp="$prefix/.quillomet-complete"
+if [ -e "$stamp" ]; then
+    echo "Qt $version for Windows is ready in $prefix"
+    exit 0
+fi
+work="$prefix.build"
+echo "Qt $version for Windows goes into $prefix"
+rm -rf "$work" "$prefix"
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt/sources"
+
+step 2 "Debian's source package of qtbase $version"
+# The machine's apt sources may hold binary entries only. A private apt state in the build folder
+# gets the source entries from the same archives, so that the machine's own apt setup stays as it
+# is: each deb822 stanza and one-line entry of Types deb becomes one of deb-src.
+for list in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$list" ] || continue
+    sed -e 's/^Types:.*/Types: deb-src/' "$list" >"$work/apt/sources/$(basename "$list")"
+done
+for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -e "$list" ] || continue
+    sed -n -e 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$list" \
+        >"$work/apt/sources/$(basename "$list")"
+done
+apt_private="-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$work/apt/sources
+    -o Dir::State::Lists=$work/apt/lists -o Dir::Cache=$work/apt/cache -o Debug::NoLocking=1
+    -o APT::Sandbox::User=$(id -un)"
+# shellcheck disable=SC2086 # one word per option
+apt-get -q $apt_private update
+# shellcheck disable=SC2086
+(cd "$work" && apt-get -q $apt_private source --download-only "qt6-base=$version")
+(cd "$work" && dpkg-source -x ./qt6-base_*.dsc qtbase >/dev/null)
+
+step 3 "Configuring Qt (static, Core/Gui/Widgets, windows plugin)"
+mkdir -p "$work/build"
+cd "$work/build"
+# shellcheck disable=SC2086 # one word per option
+"$work/qtbase/configure" -prefix "$prefix" $options -qt-host-path /usr -- -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_BUILD_MULTIARCH)/cmake"
+
+step 4 "Building Qt with $(nproc) jobs (ninja counts the steps)"
+cmake --build . --parallel "$(nproc)"
+
+step 5 "Installing Qt into $prefix"
+cmake --install . >/dev/null
+
+step 6 "Cleaning up"
+cd "$cache"
+rm -rf "$work"
+printf 'Qt %s\n%s\n' "$version" "$options" >"$stamp"
+echo "Qt $version for Windows is ready in $prefix ($(($(date +%s) - started)) s)"
