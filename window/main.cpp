@@ -1,6 +1,7 @@
 #include "window/command_line.h"
 #include "window/display_loss.h"
 #include "window/form8.h"
+#include "window/platform_setup.h"
 #include "window/prefer_x11.h"
 #include "window/toolkit_messages.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
         return *status;
 
     PreferX11Display();
+    PreparePlatform();
     QApplication::setApplicationName(QStringLiteral("Quillomet"));
     QApplication::setDesktopFileName(QStringLiteral("org.quillomet.Quillomet"));
 
