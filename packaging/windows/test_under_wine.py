@@ -1,0 +1,389 @@
+#!/usr/bin/env python3
+"""The Windows installer and the installed program under Wine, driven through a real X server.
+
+    python3 packaging/windows/test_under_wine.py build-windows/Quillomet-<version>-setup.exe
+        [--screenshot FILE.png]
+
+On an Xvfb of its own and in a fresh Wine prefix: installs silently (/S), checks the files, the
+Start-menu shortcut and the uninstall entry, starts the installed program, types into its boxes
+with real key presses (xdotool), moves with Tab and Shift+Tab, presses the button with Space and
+with the mouse, reads Text5 through the clipboard (select all and copy in the box; Wine shares the
+clipboard with X), closes the window and checks the exit status, uninstalls silently and checks
+that the prefix holds nothing of Quillomet any more. Everything it starts ends at the end: Wine's
+processes through wineserver -k on the test's own prefix, the X server by its PID.
+
+Exits 77 (a skip for ctest) when Wine, Xvfb, xdotool, xclip or python3-xlib is missing.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+from pathlib import Path
+
+SKIP = 77
+ROOT = Path(__file__).resolve().parents[2]
+UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillomet"
+# Generous: a first Wine start on a slow two-core machine takes a while; nothing here is timed.
+LONG = 300
+CLIENT_WIDTH_TWIPS = 5340
+TWIPS_PER_PIXEL = 15
+
+try:
+    from Xlib import X, display as xdisplay
+except ImportError:
+    X = xdisplay = None
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def control_rectangles():
+    """Each control's rectangle in twips, read from the window's own control table."""
+    table = (ROOT / "window" / "control_table.h").read_text(encoding="utf-8")
+    row = re.compile(r'\{\s*"(\w+)",\s*Kind::\w+,\s*"[^"]*",\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+),')
+    return {m[1]: tuple(int(v) for v in m.groups()[1:]) for m in row.finditer(table)}
+
+
+def start_xvfb():
+    """An X server on a display it picks itself; returns the process and the display name."""
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+         "-noreset"],
+        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    number = server.stdout.readline().strip()
+    if not number:
+        server.kill()
+        server.wait()
+        raise Failure("Xvfb did not start")
+    return server, ":" + number.decode()
+
+
+def add_keys_for(display_name, text):
+    """Gives each character of text that the keymap lacks a spare keycode of its own.
+
+    Xvfb's keymap has no full-width digits. xdotool would map a spare key for each such character
+    just before pressing it, but Wine reads the keymap once when it starts and then keeps
+    translating that key to the first character mapped there; so the keys exist before Wine
+    starts, and xdotool only presses them."""
+    connection = xdisplay.Display(display_name)
+    first = connection.display.info.min_keycode
+    count = connection.display.info.max_keycode - first + 1
+    mapping = connection.get_keyboard_mapping(first, count)
+    spare = [first + i for i, syms in enumerate(mapping) if not any(syms)]
+    wanted = sorted({c for c in text if ord(c) > 0x7F})
+    check(len(spare) >= len(wanted), "the X keymap has no spare keycodes")
+    for keycode, character in zip(spare, wanted):
+        # The keysym of a Unicode character is 0x01000000 plus its code point.
+        connection.change_keyboard_mapping(keycode, [(0x01000000 + ord(character),) * 2])
+    connection.sync()
+    connection.close()
+
+
+def window_pixels(display_name, window, left=0, top=0, width=None, height=None):
+    """A rectangle of the window's pixels, as rows of (red, green, blue)."""
+    connection = xdisplay.Display(display_name)
+    drawable = connection.create_resource_object("window", window)
+    geometry = drawable.get_geometry()
+    width = width or geometry.width
+    height = height or geometry.height
+    data = drawable.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF).data
+    connection.close()
+    # 32 bits a pixel, blue first.
+    return [[(data[i + 2], data[i + 1], data[i]) for i in range(y * width * 4, (y + 1) * width * 4, 4)]
+            for y in range(height)]
+
+
+def save_png(display_name, window, path):
+    """The window's pixels as a PNG file, for the README's picture."""
+    pixels = window_pixels(display_name, window)
+    width, height = len(pixels[0]), len(pixels)
+    rows = bytearray()
+    for line in pixels:
+        rows.append(0)
+        for pixel in line:
+            rows += bytes(pixel)
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body
+                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    Path(path).write_bytes(
+        b"\x89PNG\r\n\x1a\n"
+        + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+        + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+        + chunk(b"IEND", b""))
+
+
+class Session:
+    """One X server and one Wine prefix, both the test's own."""
+
+    def __init__(self, work, display_name):
+        self.work = work
+        self.display = display_name
+        home = work / "home"
+        home.mkdir()
+        self.prefix = work / "prefix"
+        self.env = {k: v for k, v in os.environ.items()
+                    if not k.startswith(("WINE", "XDG_", "QT_"))}
+        # QT_ variables are left out on purpose: the program chooses its own font engine
+        # (DirectWrite, window/platform_setup.cpp) here exactly as on Windows. Qt 6.4's default
+        # GDI engine draws no text in the boxes under Wine, which the test looks for.
+        self.env.update({
+            "HOME": str(home),  # nothing of Wine's reaches the real home folder
+            "DISPLAY": display_name,
+            "WINEPREFIX": str(self.prefix),
+            "WINEARCH": "win64",
+            "WINEDEBUG": "-all",
+            # No Mono or Gecko download prompts, no menu entries on the host.
+            "WINEDLLOVERRIDES": "mscoree,mshtml,winemenubuilder.exe=d",
+            "LANG": "C.UTF-8",
+        })
+
+    def run(self, *command, timeout=LONG, check_status=True):
+        result = subprocess.run(command, env=self.env, capture_output=True, timeout=timeout)
+        if check_status and result.returncode != 0:
+            raise Failure(f"{' '.join(map(str, command))} ended with {result.returncode}: "
+                          f"{result.stderr.decode(errors='replace')[-2000:]}")
+        return result
+
+    def wine(self, *arguments, **options):
+        return self.run("wine", *arguments, **options)
+
+    def wait_for_wine(self):
+        self.run("wineserver", "-w")
+
+    def end_wine(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=60)
+
+    def xdotool(self, *arguments):
+        return self.run("xdotool", *arguments, timeout=60).stdout.decode().strip()
+
+    def registry_value(self, name):
+        result = self.wine("reg", "query", UNINSTALL_KEY, "/v", name, check_status=False)
+        if result.returncode != 0:
+            return None
+        for line in result.stdout.decode(errors="replace").splitlines():
+            parts = line.split(None, 2)
+            if len(parts) == 3 and parts[0] == name:
+                return parts[2].strip()
+        return ""
+
+    def uninstall_entry_exists(self):
+        return self.wine("reg", "query", UNINSTALL_KEY, check_status=False).returncode == 0
+
+    def quillomet_paths(self):
+        return sorted(str(p.relative_to(self.prefix)) for p in (self.prefix / "drive_c").rglob("*")
+                      if "quillomet" in p.name.lower())
+
+    def clipboard(self):
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
+                                capture_output=True, timeout=30)
+        return result.stdout.decode("utf-8", errors="replace") if result.returncode == 0 else None
+
+
+class Window:
+    """The program's window, driven the way a person would: keys and the mouse."""
+
+    def __init__(self, session, window_id):
+        self.session = session
+        self.id = window_id
+        geometry = dict(line.split("=") for line in
+                        session.xdotool("getwindowgeometry", "--shell", window_id).splitlines())
+        self.x, self.y = int(geometry["X"]), int(geometry["Y"])
+        # The window's own scale: its client area is 5340 twips wide at any DPI.
+        self.scale = int(geometry["WIDTH"]) / (CLIENT_WIDTH_TWIPS / TWIPS_PER_PIXEL)
+        self.rectangles = control_rectangles()
+        self.last_copied = None
+
+    def point(self, control):
+        left, top, width, height = self.rectangles[control]
+        return (str(round(self.x + (left + width / 2) / TWIPS_PER_PIXEL * self.scale)),
+                str(round(self.y + (top + height / 2) / TWIPS_PER_PIXEL * self.scale)))
+
+    def ink(self, control):
+        """How many dark pixels the box shows inside its frame: none when it draws no text."""
+        left, top, width, height = (round(v / TWIPS_PER_PIXEL * self.scale)
+                                    for v in self.rectangles[control])
+        frame = 3
+        pixels = window_pixels(self.session.display, int(self.id), left + frame, top + frame,
+                               width - 2 * frame, height - 2 * frame)
+        return sum(1 for line in pixels for pixel in line if sum(pixel) < 3 * 128)
+
+    def click(self, control):
+        self.session.xdotool("mousemove", *self.point(control), "click", "1")
+
+    def keys(self, *names):
+        self.session.xdotool("key", "--delay", "60", *names)
+
+    def replace_text(self, text):
+        """Replaces the focused box's text by typing, as a user does."""
+        self.keys("ctrl+a")
+        self.session.xdotool("type", "--delay", "60", text)
+
+    def total(self):
+        """Text5's text: click into it, select all, copy, read the X clipboard."""
+        self.click("Text5")
+        self.keys("ctrl+a", "ctrl+c")
+        deadline = time.monotonic() + 30
+        text = self.session.clipboard()
+        while text == self.last_copied and time.monotonic() < deadline:
+            time.sleep(0.2)
+            text = self.session.clipboard()
+        self.last_copied = text
+        return text
+
+
+def find_window(session, process):
+    """The top-level window titled Quillomet once it is mapped."""
+    deadline = time.monotonic() + LONG
+    while time.monotonic() < deadline:
+        check(process.poll() is None, f"the program ended with {process.returncode} before "
+              "its window opened")
+        result = session.run("xdotool", "search", "--onlyvisible", "--name", "^Quillomet$",
+                             timeout=60, check_status=False)
+        ids = result.stdout.split()
+        if ids:
+            return ids[0].decode()
+        time.sleep(0.5)
+    raise Failure("no window titled Quillomet opened")
+
+
+def test(session, installer, screenshot):
+    # A fresh prefix, then the silent install.
+    session.wine("wineboot", "--init")
+    session.wait_for_wine()
+    session.wine(str(installer), "/S")
+    session.wait_for_wine()
+
+    programs = list((session.prefix / "drive_c" / "users").glob(
+        "*/AppData/Local/Programs/Quillomet"))
+    check(len(programs) == 1, "the installer did not install into the user's Programs folder")
+    folder = programs[0]
+    for name in ("quillomet.exe", "LICENSE.txt", "OFL.txt", "uninstall.exe"):
+        check((folder / name).is_file(), f"the installed folder lacks {name}")
+    user = folder.parents[3]
+    check((user / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillomet.lnk").is_file(),
+          "the Start-menu shortcut is missing")
+    check(session.registry_value("DisplayName") == "Quillomet", "no uninstall entry")
+    check(session.registry_value("DisplayVersion") == installer.name.split("-")[1],
+          "the uninstall entry has the wrong version")
+    check(session.registry_value("Publisher"), "the uninstall entry names no publisher")
+    check((session.registry_value("DisplayIcon") or "").endswith("quillomet.exe,0"),
+          "the uninstall entry shows no icon")
+    check("uninstall.exe" in (session.registry_value("UninstallString") or ""),
+          "the uninstall entry has no uninstaller")
+
+    # The installed program, as the shortcut starts it.
+    program = subprocess.Popen(["wine", str(folder / "quillomet.exe")], env=session.env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = Window(session, find_window(session, program))
+
+        # With the pointer over the window (no window manager: the keys go where it points), the
+        # keys reach Text1, which has the focus on start. Tab: Text2, then the button, Space
+        # presses it.
+        session.xdotool("mousemove", *window.point("Label5"))
+        window.replace_text("25")
+        window.keys("Tab")
+        window.replace_text("3")
+        window.keys("Tab", "space")
+        # Row 1: 3 bars of 25, 3 × 3.1415 × 25² ÷ 4; the other rows have no bars.
+        check(window.total() == "1472.58", f"Text5 shows {window.last_copied!r}, not 1472.58")
+        # The boxes hold their texts and draw them too: the font engine draws in line edits.
+        window.click("Text1")
+        time.sleep(1)
+        for box in ("Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7"):
+            check(window.ink(box) > 0, f"{box} draws no text")
+        if screenshot:
+            save_png(session.display, int(window.id), screenshot)
+
+        # A count that is not a number keeps the last one (3); Shift+Tab back to Text1, and
+        # full-width digits as a Chinese input method types them; the button pressed with the
+        # mouse.
+        window.click("Text2")
+        window.replace_text("abc")
+        window.keys("shift+Tab")
+        window.replace_text("２０")
+        window.click("Command1")
+        # 3 × 3.1415 × 20² ÷ 4
+        check(window.total() == "942.45", f"Text5 shows {window.last_copied!r}, not 942.45")
+
+        # Shift+Tab from Text1 wraps to Text7, then Text6; on back through Text5, Text4 and
+        # Text3 to the button, and Space.
+        window.click("Text1")
+        window.keys("shift+Tab")
+        window.replace_text("4")
+        window.keys("shift+Tab")
+        window.replace_text("10")
+        window.keys("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "space")
+        # Plus row 3: 4 × 3.1415 × 10² ÷ 4 = 314.15.
+        check(window.total() == "1256.6", f"Text5 shows {window.last_copied!r}, not 1256.6")
+
+        # Closing the window ends the program, with status 0.
+        session.xdotool("mousemove", *window.point("Label5"))
+        window.keys("alt+F4")
+        status = program.wait(timeout=LONG)
+        check(status == 0, f"the program ended with status {status}")
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+
+    # The silent uninstall leaves nothing behind.
+    session.wine(str(folder / "uninstall.exe"), "/S")
+    session.wait_for_wine()
+    left = session.quillomet_paths()
+    check(not left, f"left behind after uninstalling: {left}")
+    check(not session.uninstall_entry_exists(), "the uninstall entry is still there")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("installer", type=Path)
+    parser.add_argument("--screenshot", type=Path, help="save the window after the first total")
+    arguments = parser.parse_args()
+
+    missing = [tool for tool in ("wine", "wineserver", "Xvfb", "xdotool", "xclip")
+               if not shutil.which(tool)]
+    if xdisplay is None:
+        missing.append("python3-xlib")
+    if missing:
+        print(f"SKIP: missing {', '.join(missing)} (sh tools/install-deps.sh --windows)")
+        return SKIP
+    if not arguments.installer.is_file():
+        print(f"FAIL: no installer at {arguments.installer}")
+        return 1
+
+    work = Path(tempfile.mkdtemp(prefix="quillomet-wine-"))
+    server, display_name = start_xvfb()
+    session = Session(work, display_name)
+    try:
+        add_keys_for(display_name, "２０")
+        test(session, arguments.installer.resolve(), arguments.screenshot)
+        print("PASS: installed, used, closed and uninstalled under Wine")
+        return 0
+    except (Failure, subprocess.TimeoutExpired) as failure:
+        print(f"FAIL: {failure}")
+        return 1
+    finally:
+        session.end_wine()
+        server.terminate()
+        server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
