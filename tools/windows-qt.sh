@@ -83,10 +83,12 @@ for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
         >"$work/apt/sources/$(basename "$list")"
 done
 apt_private="-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$work/apt/sources
-    -o Dir::State::Lists=$work/apt/lists -o Dir::Cache=$work/apt/cache -o Debug::NoLocking=1
+    -o Dir::State::Lists=$work/apt/lists -o Dir::Cache=$work/apt/cache
     -o APT::Sandbox::User=$(id -un)"
+# A source list that some other archive on the machine lacks is no reason to stop; a missing
+# qtbase source is, below.
 # shellcheck disable=SC2086 # one word per option
-apt-get -q $apt_private update
+apt-get -q $apt_private update || echo "windows-qt.sh: some source lists could not be fetched"
 # shellcheck disable=SC2086
 (cd "$work" && apt-get -q $apt_private source --download-only "qt6-base=$version")
 (cd "$work" && dpkg-source -x ./qt6-base_*.dsc qtbase >/dev/null)
