@@ -57,9 +57,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 LangString FontLicenceTitle ${LANG_ENGLISH} "Font Licence"
 LangString FontLicenceTitle ${LANG_SIMPCHINESE} "字体许可协议"
 LangString FontLicenceSubtitle ${LANG_ENGLISH} \
-    "The window's Chinese captions use Noto Serif CJK SC, under the SIL Open Font License."
-LangString FontLicenceSubtitle ${LANG_SIMPCHINESE} \
-    "窗口的中文字使用 Noto Serif CJK SC 字体，依据 SIL 开放字体许可协议。"
+    "The font of the window's captions comes under the SIL Open Font License."
+LangString FontLicenceSubtitle ${LANG_SIMPCHINESE} "窗口文字的字体依据 SIL 开放字体许可协议发布。"
 
 Section
     SetOutPath "$INSTDIR"
