@@ -1,8 +1,7 @@
 #include "window/command_line.h"
 #include "window/display_loss.h"
 #include "window/form8.h"
-#include "window/platform_setup.h"
-#include "window/prefer_x11.h"
+#include "window/platform_choice.h"
 #include "window/toolkit_messages.h"
 
 #include <QApplication>
@@ -12,8 +11,7 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = AnswerCommandLine(argc, argv))
         return *status;
 
-    PreferX11Display();
-    PreparePlatform();
+    ChoosePlatform();
     QApplication::setApplicationName(QStringLiteral("Quillomet"));
     QApplication::setDesktopFileName(QStringLiteral("org.quillomet.Quillomet"));
 

@@ -139,7 +139,7 @@ class Session:
         self.env = {k: v for k, v in os.environ.items()
                     if not k.startswith(("WINE", "XDG_", "QT_"))}
         # QT_ variables are left out on purpose: the program chooses its own font engine
-        # (DirectWrite, window/platform_setup.cpp) here exactly as on Windows. Qt 6.4's default
+        # (DirectWrite, window/platform_choice.cpp) here exactly as on Windows. Qt 6.4's default
         # GDI engine draws no text in the boxes under Wine, which the test looks for.
         self.env.update({
             "HOME": str(home),  # nothing of Wine's reaches the real home folder

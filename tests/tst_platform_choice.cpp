@@ -1,10 +1,10 @@
-// Which Qt platform the program asks for, from the desktop's variables. A null value stands for
-// an unset variable.
-#include "window/prefer_x11.h"
+// Which Qt platform the program asks for on Linux desktops, from their variables. A null value
+// stands for an unset variable.
+#include "window/platform_choice.h"
 
 #include <QTest>
 
-class TestPreferX11 : public QObject
+class TestPlatformChoice : public QObject
 {
     Q_OBJECT
 
@@ -25,7 +25,7 @@ void SetVariable(const char *name, const QByteArray &value)
 
 } // namespace
 
-void TestPreferX11::choosesPlatform_data()
+void TestPlatformChoice::choosesPlatform_data()
 {
     QTest::addColumn<QByteArray>("userChoice");
     QTest::addColumn<QByteArray>("display");
@@ -51,7 +51,7 @@ void TestPreferX11::choosesPlatform_data()
         << unset << empty << QByteArray("wayland-0") << unset;
 }
 
-void TestPreferX11::choosesPlatform()
+void TestPlatformChoice::choosesPlatform()
 {
     QFETCH(QByteArray, userChoice);
     QFETCH(QByteArray, display);
@@ -62,7 +62,7 @@ void TestPreferX11::choosesPlatform()
     SetVariable("WAYLAND_DISPLAY", waylandDisplay);
     qputenv("XDG_SESSION_TYPE", "wayland");
 
-    PreferX11Display();
+    ChoosePlatform();
 
     if (platform.isNull())
         QVERIFY2(qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"), qgetenv("QT_QPA_PLATFORM"));
@@ -70,5 +70,5 @@ void TestPreferX11::choosesPlatform()
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), platform);
 }
 
-QTEST_APPLESS_MAIN(TestPreferX11)
-#include "tst_prefer_x11.moc"
+QTEST_APPLESS_MAIN(TestPlatformChoice)
+#include "tst_platform_choice.moc"
