@@ -1,5 +1,6 @@
 #include "window/input_feedback.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPalette>
@@ -9,16 +10,15 @@
 namespace {
 
 const char *const kProblemProperty = "inputProblem";
-const char *const kOffersWholeTextProperty = "offersWholeText";
 
 // Dark enough on the mark's background under any palette: about 15:1, where a dark theme's light
 // text would all but vanish.
 const QColor kMarkBackground(255, 224, 224);
 const QColor kMarkText(32, 32, 32);
 
-// A line edit draws its text inside its contents less the text margins and two pixels a side, and
-// needs one pixel more for the cursor.
-bool ShowsWholeText(const QLineEdit *box)
+// The width a line edit has for its text: its contents less the text margins and two pixels a
+// side, and one pixel for the cursor.
+int TextRoom(const QLineEdit *box)
 {
     QStyleOptionFrame option;
     option.initFrom(box);
@@ -28,19 +28,69 @@ bool ShowsWholeText(const QLineEdit *box)
                                ->subElementRect(QStyle::SE_LineEditContents, &option, box)
                                .marginsRemoved(box->textMargins());
     constexpr int kHorizontalMargin = 2;
-    const qreal textWidth = QFontMetricsF(box->font()).horizontalAdvance(box->text());
-    return qRound(textWidth) + 1 <= contents.width() - 2 * kHorizontalMargin;
+    return contents.width() - 2 * kHorizontalMargin - 1;
 }
+
+// Keeps what it takes to tell whether a box shows its whole text: the style's measures and the
+// font's metrics are too slow to take afresh on every change of the text, and change only with
+// the box's size, font and style.
+class WholeTextOffer : public QObject
+{
+public:
+    explicit WholeTextOffer(QLineEdit *box)
+        : QObject(box)
+        , m_metrics(box->font())
+        , m_room(TextRoom(box))
+    {
+        box->installEventFilter(this);
+    }
+
+    bool Fits(const QString &text) const
+    {
+        return qRound(m_metrics.horizontalAdvance(text)) <= m_room;
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    QFontMetricsF m_metrics;
+    int m_room;
+};
 
 void UpdateHint(QLineEdit *box)
 {
     QString hint = box->property(kProblemProperty).toString();
-    if (hint.isEmpty() && box->property(kOffersWholeTextProperty).toBool() && !ShowsWholeText(box))
-        hint = box->text();
+    if (hint.isEmpty()) {
+        const WholeTextOffer *offer = nullptr;
+        for (const QObject *child : box->children())
+            if ((offer = dynamic_cast<const WholeTextOffer *>(child)))
+                break;
+        if (offer && !offer->Fits(box->text()))
+            hint = box->text();
+    }
     if (box->toolTip() == hint)
         return;
     box->setToolTip(hint);
     box->setAccessibleDescription(hint);
+}
+
+bool WholeTextOffer::eventFilter(QObject *object, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::FontChange:
+    case QEvent::StyleChange: {
+        auto *box = static_cast<QLineEdit *>(object);
+        m_metrics = QFontMetricsF(box->font());
+        m_room = TextRoom(box);
+        UpdateHint(box);
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
 }
 
 } // namespace
@@ -64,7 +114,7 @@ void ShowInputProblem(QLineEdit *box, const QString &reason)
 
 void OfferWholeText(QLineEdit *box)
 {
-    box->setProperty(kOffersWholeTextProperty, true);
+    new WholeTextOffer(box);
     QObject::connect(box, &QLineEdit::textChanged, box, [box] { UpdateHint(box); });
     UpdateHint(box);
 }
