@@ -254,7 +254,8 @@ void TestWindowFonts::shownTextsHaveRealGlyphs()
 // The shipped face only stands behind the tooltips' own font; the text boxes keep the toolkit's.
 void TestWindowFonts::toolTipsAndBoxesKeepTheSystemFont()
 {
-    const QFont tip = QToolTip::font();
+    m_window->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("x"));
+    const QFont tip = QToolTip::font(); // as the first cue left it
     QCOMPARE(tip.families().first(), m_systemToolTipFont.families().first());
     QCOMPARE(tip.pointSizeF(), m_systemToolTipFont.pointSizeF());
     QCOMPARE(tip.weight(), m_systemToolTipFont.weight());

@@ -35,19 +35,25 @@ QFont CaptionFont(double pointSize)
 
 void UseShippedFaceInToolTips()
 {
-    const QString shipped = ShippedFamily();
-    if (shipped.isEmpty())
-        return;
-    // A family named after the first keeps its place ahead of the system's own fallbacks, so it
-    // is added only where the system has no Chinese face to fall back on.
-    QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
-    chinese.removeAll(shipped);
-    QFont font = QToolTip::font();
-    QStringList families = font.families();
-    if (families.isEmpty())
-        families << font.family();
-    if (!chinese.isEmpty() || families.contains(shipped))
-        return;
-    font.setFamilies(families << shipped);
-    QToolTip::setFont(font);
+    // Once for the process: the font database's list of Chinese faces takes a millisecond, which
+    // only the first cue needs to pay, not the window's start.
+    static const bool done = [] {
+        const QString shipped = ShippedFamily();
+        if (shipped.isEmpty())
+            return true;
+        // A family named after the first keeps its place ahead of the system's own fallbacks, so
+        // it is added only where the system has no Chinese face to fall back on.
+        QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+        chinese.removeAll(shipped);
+        QFont font = QToolTip::font();
+        QStringList families = font.families();
+        if (families.isEmpty())
+            families << font.family();
+        if (!chinese.isEmpty() || families.contains(shipped))
+            return true;
+        font.setFamilies(families << shipped);
+        QToolTip::setFont(font);
+        return true;
+    }();
+    static_cast<void>(done);
 }

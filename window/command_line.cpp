@@ -1,5 +1,6 @@
 #include "window/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -28,13 +29,9 @@ constexpr std::array kToolkitOptionsWithValue {"platform", "platformpluginpath",
     "stylesheet", "session", "qmljsdebugger"};
 constexpr std::array kToolkitFlags {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
-template<std::size_t N>
-bool Names(const std::array<const char *, N> &options, std::string_view name)
+bool Names(const auto &options, std::string_view name)
 {
-    for (const char *option : options)
-        if (name == option)
-            return true;
-    return false;
+    return std::ranges::find(options, name) != std::ranges::end(options);
 }
 
 int Refuse(const char *what, std::string_view argument)

@@ -56,7 +56,6 @@ Form8::Form8(QWidget *parent)
         icon.addPixmap(BakedPixmap(QStringLiteral(":/icon-%1.pixels").arg(size)));
     setWindowIcon(icon);
     resize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
-    UseShippedFaceInToolTips();
     BuildControls();
     m_events.Load();
     BoxWidget(Box::Text1)->setFocus();

@@ -1,5 +1,7 @@
 #include "window/input_feedback.h"
 
+#include "window/caption_font.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -103,6 +105,7 @@ void ShowInputProblem(QLineEdit *box, const QString &reason)
     if (reason.isEmpty()) {
         box->setPalette(QPalette()); // back to the toolkit's own colours
     } else if (shown.isEmpty()) {
+        UseShippedFaceInToolTips(); // the reasons are Chinese
         QPalette palette = box->palette();
         palette.setColor(QPalette::Base, kMarkBackground);
         palette.setColor(QPalette::Text, kMarkText);

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -75,12 +76,20 @@ QString StartFailureReason(const QString &fatalText)
     return fatalText.section(QLatin1Char('\n'), 0, 0);
 }
 
+// Once the window is up, what the platform plugin warns of after its display has gone follows
+// from that loss. Only its warnings are weighed so: asking whether the display is still there
+// takes a probe of its socket, and no other warning should wait for that.
+bool FollowsLostDisplay(const QMessageLogContext &context, const QString &text)
+{
+    if (IsLostDisplayWarning(text))
+        return true;
+    return !g_state->holding && context.category
+        && std::strncmp(context.category, "qt.qpa.", 7) == 0 && WatchedDisplayIsGone();
+}
+
 void Handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    // Once the window is up, whatever the toolkit warns of after its display has gone follows
-    // from that loss.
-    if (type != QtDebugMsg && type != QtInfoMsg
-        && (IsLostDisplayWarning(text) || (!g_state->holding && WatchedDisplayIsGone())))
+    if (type != QtDebugMsg && type != QtInfoMsg && FollowsLostDisplay(context, text))
         EndForLostDisplay(text);
     if (g_state->holding) {
         if (type == QtFatalMsg) {
