@@ -18,13 +18,35 @@ cache="${XDG_CACHE_HOME:-$HOME/.cache}/quillomet"
 # - OpenGL stays dynamic (chosen at run time, so no GL library is linked): with it switched off
 #   the windows plugin of Qt 6.4.2 does not compile.
 # - The static runtime: no libstdc++, libgcc or winpthread DLL beside the program.
+# - Small: optimised for size, each function and datum in a section of its own for the linker to
+#   drop, and without the widgets, dialogs and formats that the window never shows, where Qt's
+#   styles and accessibility would otherwise pull them in. The windows and windowsvista styles of
+#   Qt 6.4.2 do not compile without item views, tab bars, spin and combo boxes, message boxes and
+#   input dialogs, so those stay. No link-time optimisation (-ltcg): Qt compiles for MinGW into
+#   big-object COFF files (-Wa,-mbig-obj), which GCC's LTO plugin cannot read, so a program's
+#   link would find no symbols in the archives of slim LTO objects.
 options="-release -static -static-runtime -xplatform win32-g++
     -nomake examples -nomake tests
+    -optimize-size -gc-binaries
     -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-testlib
     -no-feature-concurrent -no-feature-xml -no-dbus
     -no-feature-tabletevent -opengl dynamic -no-feature-vulkan
     -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -qt-freetype -qt-harfbuzz -qt-doubleconversion
-    -no-feature-zstd -no-feature-gif -no-feature-ico -no-feature-textmarkdownreader"
+    -no-feature-zstd -no-feature-gif -no-feature-ico -no-feature-textmarkdownreader
+    -no-feature-textmarkdownwriter -no-feature-textodfwriter -no-feature-pdf -no-feature-picture
+    -no-feature-movie -no-feature-imageformat_ppm -no-feature-imageformat_xbm
+    -no-feature-mimetype-database -no-feature-systemtrayicon -no-feature-direct2d
+    -no-feature-cssparser -no-feature-style-stylesheet -no-feature-style-fusion
+    -no-feature-colordialog -no-feature-filedialog -no-feature-fontdialog
+    -no-feature-progressdialog -no-feature-errormessage -no-feature-wizard -no-feature-mdiarea
+    -no-feature-dockwidget -no-feature-statusbar -no-feature-sizegrip -no-feature-splitter
+    -no-feature-toolbox -no-feature-graphicsview -no-feature-graphicseffect -no-feature-columnview
+    -no-feature-listwidget -no-feature-treewidget -no-feature-tablewidget -no-feature-undoview
+    -no-feature-completer -no-feature-fscompleter -no-feature-fontcombobox
+    -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-dial -no-feature-progressbar
+    -no-feature-lcdnumber -no-feature-splashscreen -no-feature-keysequenceedit
+    -no-feature-commandlinkbutton -no-feature-textbrowser -no-feature-syntaxhighlighter
+    -no-feature-scroller -no-feature-rubberband -no-feature-whatsthis -no-feature-statustip"
 
 # The Debian version of Qt, from the host tools' package (qt6-base-dev brings them).
 debian_version() {
@@ -101,8 +123,10 @@ cd "$work/build"
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
     -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_BUILD_MULTIARCH)/cmake"
 
-step 4 "Building Qt with $(nproc) jobs (ninja counts the steps)"
-cmake --build . --parallel "$(nproc)"
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, caps the jobs (a machine shared with others).
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+step 4 "Building Qt with $jobs jobs (ninja counts the steps)"
+cmake --build . --parallel "$jobs"
 
 step 5 "Installing Qt into $prefix"
 cmake --install . >/dev/null

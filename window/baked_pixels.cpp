@@ -15,15 +15,10 @@ quint32 ReadNumber(const uchar *bytes)
         | quint32(bytes[3]) << 24;
 }
 
-} // namespace
-
-QPixmap BakedPixmap(const QString &resourcePath)
+// The pixels as an image that points into the data, or a null image.
+QImage PixelsIn(const uchar *data, qsizetype size)
 {
-    const QResource resource(resourcePath);
-    const uchar *data = resource.data();
-    // Compiled in uncompressed: the pixels are used where they lie, with no decoding at all.
-    if (!data || resource.compressionAlgorithm() != QResource::NoCompression
-        || resource.size() < kHeaderSize || std::memcmp(data, "QLPX", 4) != 0)
+    if (!data || size < kHeaderSize || std::memcmp(data, "QLPX", 4) != 0)
         return {};
     const quint32 width = ReadNumber(data + 4);
     const quint32 height = ReadNumber(data + 8);
@@ -31,9 +26,30 @@ QPixmap BakedPixmap(const QString &resourcePath)
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
         return {};
     if (width == 0 || width > 0x4000 || height == 0 || height > 0x4000
-        || resource.size() != kHeaderSize + qsizetype(width) * height * 4)
+        || size != kHeaderSize + qsizetype(width) * height * 4)
         return {};
-    // QPixmap copies the pixels, so the image may point into the resource.
-    const QImage pixels(data + kHeaderSize, int(width), int(height), int(width) * 4, format);
-    return QPixmap::fromImage(pixels, Qt::NoFormatConversion);
+    return QImage(data + kHeaderSize, int(width), int(height), int(width) * 4, format);
+}
+
+} // namespace
+
+QPixmap BakedPixmap(const QString &resourcePath)
+{
+    const QResource resource(resourcePath);
+    // Compiled in uncompressed, the pixels are used where they lie, with no decoding at all: the
+    // pixmap may share them, as they last as long as the program. The Windows build compresses
+    // them; they are inflated once here, and the pixmap gets its own copy.
+    switch (resource.compressionAlgorithm()) {
+    case QResource::NoCompression:
+        return QPixmap::fromImage(
+            PixelsIn(resource.data(), resource.size()), Qt::NoFormatConversion);
+    case QResource::ZlibCompression: {
+        const QByteArray inflated = resource.uncompressedData();
+        const QImage pixels =
+            PixelsIn(reinterpret_cast<const uchar *>(inflated.constData()), inflated.size());
+        return QPixmap::fromImage(pixels.copy(), Qt::NoFormatConversion);
+    }
+    default:
+        return {};
+    }
 }

@@ -1,9 +1,10 @@
 ; The Windows installer, made by packaging/windows/CMakeLists.txt with makensis, which defines
-; VERSION (1.2.3), PUBLISHER, STAGING (the folder with quillomet.exe, LICENSE.txt and OFL.txt),
-; ICON and OUTFILE.
+; VERSION (1.2.3), PUBLISHER, STAGING (the folder with quillomet.exe, uninstall.exe, LICENSE.txt
+; and OFL.txt), ICON, FINISH_PICTURE (a BMP file) and OUTFILE.
 ;
 ; It installs for the user who runs it, with no administrator rights, into the user's own
-; Programs folder; /S installs (and uninstalls) without a window.
+; Programs folder; /S installs without a window. The uninstaller is a program of its own
+; (uninstall.nsi).
 
 Unicode true
 ; A 64-bit installer, like the program (makensis makes a 32-bit one unless told).
@@ -15,6 +16,9 @@ RequestExecutionLevel user
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
+!include "${__FILEDIR__}/running_program.nsh"
+!include "${__FILEDIR__}/window_title.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillomet"
 
@@ -33,39 +37,58 @@ VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
-!define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${FINISH_PICTURE}"
+; A file that cannot be written stops the installation: no old file stays behind unnoticed.
+AllowSkipFiles off
+
+!insertmacro QUILLOMET_WINDOW_TITLE_FUNCTION "$(^SetupCaption)"
 
 ; Two licence pages: the program's (MIT), then the font's (SIL Open Font License).
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW QuillometWindowTitle
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(LicenseBottom)"
 !insertmacro MUI_PAGE_LICENSE "${STAGING}/LICENSE.txt"
-!define MUI_PAGE_HEADER_TEXT "$(FontLicenceTitle)"
-!define MUI_PAGE_HEADER_SUBTEXT "$(FontLicenceSubtitle)"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW QuillometWindowTitle
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(LicenseBottom)"
+!define MUI_PAGE_HEADER_TEXT "$(FontLicenseTitle)"
+!define MUI_PAGE_HEADER_SUBTEXT "$(FontLicenseSubtitle)"
 !insertmacro MUI_PAGE_LICENSE "${STAGING}/OFL.txt"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW QuillometWindowTitle
 !insertmacro MUI_PAGE_DIRECTORY
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW QuillometWindowTitle
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW QuillometWindowTitle
 !define MUI_FINISHPAGE_RUN "$INSTDIR\quillomet.exe"
 !insertmacro MUI_PAGE_FINISH
-
-!insertmacro MUI_UNPAGE_CONFIRM
-!insertmacro MUI_UNPAGE_INSTFILES
 
 ; The pages speak the system's language where it is Simplified Chinese, English elsewhere: NSIS
 ; picks the language of the user's Windows among these, the first one when none matches.
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
-LangString FontLicenceTitle ${LANG_ENGLISH} "Font Licence"
-LangString FontLicenceTitle ${LANG_SIMPCHINESE} "字体许可协议"
-LangString FontLicenceSubtitle ${LANG_ENGLISH} \
+; The pages say "License" throughout, as NSIS's own English pages do; the Chinese bottom line
+; names the button as it reads (NSIS's own text says 我同意, its button 我接受).
+LangString FontLicenseTitle ${LANG_ENGLISH} "Font License"
+LangString FontLicenseTitle ${LANG_SIMPCHINESE} "字体许可协议"
+LangString FontLicenseSubtitle ${LANG_ENGLISH} \
     "The font of the window's captions comes under the SIL Open Font License."
-LangString FontLicenceSubtitle ${LANG_SIMPCHINESE} "窗口文字的字体依据 SIL 开放字体许可协议发布。"
+LangString FontLicenseSubtitle ${LANG_SIMPCHINESE} "窗口文字的字体依据 SIL 开放字体许可协议发布。"
+LangString LicenseBottom ${LANG_ENGLISH} "If you accept the terms of the agreement, click I Agree \
+    to continue. You must accept the agreement to install $(^NameDA)."
+LangString LicenseBottom ${LANG_SIMPCHINESE} \
+    "如果你接受许可证的条款，请点击 [我接受(I)] 继续安装。你必须在接受后才能安装 $(^NameDA)。"
+LangString CloseQuillomet ${LANG_ENGLISH} \
+    "Quillomet is open. Close it, then click Retry to go on installing."
+LangString CloseQuillomet ${LANG_SIMPCHINESE} \
+    "Quillomet 正在运行。请关闭它，然后点击 [重试(R)] 继续安装。"
 
 Section
+    !insertmacro QUILLOMET_WAIT_UNTIL_CLOSED
     SetOutPath "$INSTDIR"
     File "${STAGING}/quillomet.exe"
     File "${STAGING}/LICENSE.txt"
     File "${STAGING}/OFL.txt"
-    WriteUninstaller "$INSTDIR\uninstall.exe"
+    File "${STAGING}/uninstall.exe"
 
     CreateShortcut "$SMPROGRAMS\Quillomet.lnk" "$INSTDIR\quillomet.exe" "" \
         "$INSTDIR\quillomet.exe" 0
@@ -82,14 +105,4 @@ Section
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
-SectionEnd
-
-Section "Uninstall"
-    Delete "$INSTDIR\quillomet.exe"
-    Delete "$INSTDIR\LICENSE.txt"
-    Delete "$INSTDIR\OFL.txt"
-    Delete "$INSTDIR\uninstall.exe"
-    RMDir "$INSTDIR"
-    Delete "$SMPROGRAMS\Quillomet.lnk"
-    DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

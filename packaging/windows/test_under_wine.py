@@ -2,15 +2,24 @@
 """The Windows installer and the installed program under Wine, driven through a real X server.
 
     python3 packaging/windows/test_under_wine.py build-windows/Quillomet-<version>-setup.exe
-        [--screenshot FILE.png]
+        [--dpi 96|144] [--screenshot FILE.png]
 
-On an Xvfb of its own and in a fresh Wine prefix: installs silently (/S), checks the files, the
-Start-menu shortcut and the uninstall entry, starts the installed program, types into its boxes
-with real key presses (xdotool), moves with Tab and Shift+Tab, presses the button with Space and
-with the mouse, reads Text5 through the clipboard (select all and copy in the box; Wine shares the
-clipboard with X), closes the window and checks the exit status, uninstalls silently and checks
-that the prefix holds nothing of Quillomet any more. Everything it starts ends at the end: Wine's
-processes through wineserver -k on the test's own prefix, the X server by its PID.
+On an Xvfb of its own and in a fresh Wine prefix set to the given DPI: installs silently (/S),
+checks the files, the Start-menu shortcut and the uninstall entry, starts the installed program,
+types into its boxes with real key presses (xdotool), moves with Tab and Shift+Tab, presses the
+button with Space and with the mouse, reads Text5 through the clipboard (select all and copy in
+the box; Wine shares the clipboard with X).
+
+With the program still open, it installs again, silently (which must fail and leave the program
+as it is) and through the installer's pages, which must ask for the program to be closed; the
+test closes it and clicks Retry, and the finish page starts it again. Then it uninstalls while the
+program runs, silently (which must fail and keep the program and its uninstall entry) and through
+the uninstaller's pages, which must ask again; after Retry nothing of Quillomet is left. Last, a
+silent install and a silent uninstall, checked the moment the uninstaller returns. The text of
+each message box is read from Wine's trace of its message boxes.
+
+Everything it starts ends at the end: Wine's processes through wineserver -k on the test's own
+prefix, the X server by its PID.
 
 Exits 77 (a skip for ctest) when Wine, Xvfb, xdotool, xclip or python3-xlib is missing.
 """
@@ -32,6 +41,10 @@ ROOT = Path(__file__).resolve().parents[2]
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillomet"
 # Generous: a first Wine start on a slow two-core machine takes a while; nothing here is timed.
 LONG = 300
+# The status of an NSIS program that its script stopped (Abort).
+ABORTED = 2
+SETUP_TITLE = "Quillomet Setup"
+UNINSTALL_TITLE = "Quillomet Uninstall"
 CLIENT_WIDTH_TWIPS = 5340
 TWIPS_PER_PIXEL = 15
 
@@ -130,8 +143,9 @@ def save_png(display_name, window, path):
 class Session:
     """One X server and one Wine prefix, both the test's own."""
 
-    def __init__(self, work, display_name):
+    def __init__(self, work, display_name, dpi):
         self.work = work
+        self.dpi = dpi
         self.display = display_name
         home = work / "home"
         home.mkdir()
@@ -162,6 +176,23 @@ class Session:
     def wine(self, *arguments, **options):
         return self.run("wine", *arguments, **options)
 
+    def set_dpi(self):
+        """The DPI of Windows' display settings, for the programs that start after it."""
+        for key in (r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts"):
+            self.wine("reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                      str(self.dpi), "/f")
+        self.wait_for_wine()
+
+    def start(self, *command):
+        """A Windows program started in the background, its message boxes traced to a file."""
+        trace = tempfile.NamedTemporaryFile(dir=self.work, suffix=".trace", delete=False)
+        env = dict(self.env, WINEDEBUG="-all,+msgbox")
+        process = subprocess.Popen(["wine", *map(str, command)], env=env,
+                                   stdout=subprocess.DEVNULL, stderr=trace)
+        trace.close()
+        process.trace = Path(trace.name)
+        return process
+
     def wait_for_wine(self):
         self.run("wineserver", "-w")
 
@@ -187,6 +218,9 @@ class Session:
     def quillomet_paths(self):
         return sorted(str(p.relative_to(self.prefix)) for p in (self.prefix / "drive_c").rglob("*")
                       if "quillomet" in p.name.lower())
+
+    def file_bytes(self, path):
+        return path.read_bytes() if path.is_file() else None
 
     def clipboard(self):
         result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
@@ -261,10 +295,100 @@ def find_window(session, process):
     raise Failure("no window titled Quillomet opened")
 
 
+def message_boxes(process):
+    """The texts of the message boxes that the process has shown so far, from Wine's trace."""
+    text = process.trace.read_text(encoding="latin-1", errors="replace")
+    boxes = re.findall(r'MSGBOX_OnInit L"((?:[^"\\]|\\.)*)"', text)
+    return [re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m[1], 16)),
+                   box.replace("\\n", "\n").replace("\\r", "")) for box in boxes]
+
+
+def wait_for(what, condition, process=None):
+    """Waits until condition() is true; a process that ends first fails the test."""
+    deadline = time.monotonic() + LONG
+    while time.monotonic() < deadline:
+        if condition():
+            return
+        check(process is None or process.poll() is None,
+              f"the program ended with {process and process.returncode} before {what}")
+        time.sleep(0.5)
+    raise Failure(f"waited in vain for {what}")
+
+
+def top_windows(session, pattern):
+    """The visible windows whose title matches the pattern, largest first, as (id, x, y, w, h)."""
+    result = session.run("xdotool", "search", "--onlyvisible", "--name", pattern, timeout=60,
+                         check_status=False)
+    windows = []
+    for window_id in result.stdout.decode().split():
+        geometry = dict(line.split("=") for line in session.run(
+            "xdotool", "getwindowgeometry", "--shell", window_id, timeout=60,
+            check_status=False).stdout.decode().splitlines() if "=" in line)
+        if "WIDTH" in geometry:
+            windows.append((window_id, int(geometry["X"]), int(geometry["Y"]),
+                            int(geometry["WIDTH"]), int(geometry["HEIGHT"])))
+    return sorted(windows, key=lambda w: -w[3] * w[4])
+
+
+def titled(title):
+    return f"^{re.escape(title)}$"
+
+
+def press_in(session, window, key):
+    """Points at the window's middle (no window manager: keys go where the pointer is), presses."""
+    _, x, y, width, height = window
+    session.xdotool("mousemove", str(x + width // 2), str(y + height // 2))
+    time.sleep(0.3)
+    session.xdotool("key", key)
+
+
+def stray_titles(session, title):
+    """The visible windows' titles that begin like the title but are not it ("Setup ")."""
+    result = session.run("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}",
+                         timeout=60, check_status=False)
+    names = {session.run("xdotool", "getwindowname", window_id, timeout=60,
+                         check_status=False).stdout.decode().rstrip("\n")
+             for window_id in result.stdout.decode().split()}
+    return sorted(name for name in names if name != title)
+
+
+def press_default_until(session, process, title, done, most):
+    """Presses the default button of the pages' window (Return) until done() holds, checking
+    the window's title each time; at most that many presses, as many as the pages need."""
+    wait_for(f"a window titled {title!r}", lambda: top_windows(session, titled(title)), process)
+    for _ in range(most):
+        stray = stray_titles(session, title)
+        check(not stray, f"window titles {stray} are not {title!r}")
+        press_in(session, top_windows(session, titled(title))[0], "Return")
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline:
+            if done():
+                return
+            time.sleep(0.3)
+    wait_for(f"the pages of {title!r} to get on", done)
+
+
+def message_box(session, process, expected):
+    """Waits for the process's first message box, checks its text; returns its window."""
+    wait_for("a message box", lambda: message_boxes(process), process)
+    text = message_boxes(process)[0]
+    check(expected in text, f"the message box says {text!r}, not {expected!r}")
+    wait_for("the message box's window",
+             lambda: len(top_windows(session, "^Quillomet ")) >= 2, process)
+    return top_windows(session, "^Quillomet ")[-1]
+
+
+def close_program(session):
+    """Closes Quillomet's window as its close button does (WM_CLOSE), waits till it is gone."""
+    session.wine("taskkill", "/im", "quillomet.exe")
+    wait_for("Quillomet to close", lambda: not top_windows(session, titled("Quillomet")))
+
+
 def test(session, installer, screenshot):
     # A fresh prefix, then the silent install.
     session.wine("wineboot", "--init")
     session.wait_for_wine()
+    session.set_dpi()
     session.wine(str(installer), "/S")
     session.wait_for_wine()
 
@@ -291,6 +415,8 @@ def test(session, installer, screenshot):
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         window = Window(session, find_window(session, program))
+        check(abs(window.scale - session.dpi / 96) < 0.05,
+              f"the window is drawn at {window.scale:.2f} times, not for {session.dpi} dpi")
 
         # With the pointer over the window (no window manager: the keys go where it points), the
         # keys reach Text1, which has the focus on start. Tab: Text2, then the button, Space
@@ -332,27 +458,81 @@ def test(session, installer, screenshot):
         # Plus row 3: 4 × 3.1415 × 10² ÷ 4 = 314.15.
         check(window.total() == "1256.6", f"Text5 shows {window.last_copied!r}, not 1256.6")
 
-        # Closing the window ends the program, with status 0.
-        session.xdotool("mousemove", *window.point("Label5"))
-        window.keys("alt+F4")
+        # Installing again while it runs: silently, the installer stops with its status and
+        # leaves the program as it is.
+        exe = folder / "quillomet.exe"
+        before = session.file_bytes(exe)
+        result = session.wine(str(installer), "/S", check_status=False)
+        check(result.returncode == ABORTED,
+              f"a silent install over the open program ended with {result.returncode}")
+        check(session.file_bytes(exe) == before, "the silent install changed the open program")
+        check(program.poll() is None, "the silent install ended the open program")
+
+        # Through the pages (the two licences, the folder, Install): the installer asks for the
+        # program to be closed instead of failing to write it; closed, Retry goes on, and the
+        # finish page starts the program again.
+        setup = session.start(installer)
+        press_default_until(session, setup, SETUP_TITLE, lambda: message_boxes(setup), 3)
+        box = message_box(session, setup, "Quillomet is open. Close it, then click Retry")
+        close_program(session)
         status = program.wait(timeout=LONG)
         check(status == 0, f"the program ended with status {status}")
+        press_in(session, box, "Return")  # Retry
+        press_default_until(session, setup, SETUP_TITLE, lambda: setup.poll() is not None, 5)
+        check(setup.returncode == 0, f"the installer ended with {setup.returncode}")
+        check(all("Quillomet is open" in text for text in message_boxes(setup)),
+              f"the installer showed {message_boxes(setup)}")
+        check(session.file_bytes(exe) == before, "the installer did not install the program")
+        wait_for("Quillomet started by the finish page",
+                 lambda: top_windows(session, titled("Quillomet")))
     finally:
         if program.poll() is None:
             program.kill()
             program.wait()
 
-    # The silent uninstall leaves nothing behind.
-    session.wine(str(folder / "uninstall.exe"), "/S")
+    # Uninstalling while it runs: silently, the uninstaller stops with its status and removes
+    # nothing, the uninstall entry included.
+    uninstaller = folder / "uninstall.exe"
+    result = session.wine(str(uninstaller), "/S", check_status=False)
+    check(result.returncode == ABORTED,
+          f"a silent uninstall with the program open ended with {result.returncode}")
+    for name in ("quillomet.exe", "LICENSE.txt", "OFL.txt", "uninstall.exe"):
+        check((folder / name).is_file(), f"the failed silent uninstall removed {name}")
+    check(session.uninstall_entry_exists(), "the failed silent uninstall removed its entry")
+
+    # Through the pages (the folder, Uninstall): it asks for the program to be closed; closed,
+    # Retry removes it all.
+    removal = session.start(uninstaller)
+    press_default_until(session, removal, UNINSTALL_TITLE, lambda: message_boxes(removal), 1)
+    box = message_box(session, removal, "Quillomet is open. Close it, then click Retry")
+    close_program(session)
+    press_in(session, box, "Return")  # Retry
+    press_default_until(session, removal, UNINSTALL_TITLE, lambda: removal.poll() is not None, 3)
+    check(removal.returncode == 0, f"the uninstaller ended with {removal.returncode}")
     session.wait_for_wine()
     left = session.quillomet_paths()
     check(not left, f"left behind after uninstalling: {left}")
     check(not session.uninstall_entry_exists(), "the uninstall entry is still there")
 
+    # A silent uninstall returns when all is removed: a script may install straight after it.
+    session.wine(str(installer), "/S")
+    session.wait_for_wine()
+    check(uninstaller.is_file(), "the silent install did not install again")
+    result = session.wine(str(uninstaller), "/S", check_status=False)
+    left = session.quillomet_paths()
+    entry = session.uninstall_entry_exists()
+    check(result.returncode == 0, f"the silent uninstall ended with {result.returncode}")
+    check(not left, f"when the silent uninstall returned, it had left {left}")
+    check(not entry, "when the silent uninstall returned, its entry was still there")
+    session.wait_for_wine()
+    check(not session.quillomet_paths(), "something of Quillomet came back after uninstalling")
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("installer", type=Path)
+    parser.add_argument("--dpi", type=int, default=96, choices=(96, 144),
+                        help="Windows' display setting (96 dpi is 100 %%, 144 dpi 150 %%)")
     parser.add_argument("--screenshot", type=Path, help="save the window after the first total")
     arguments = parser.parse_args()
 
@@ -369,11 +549,11 @@ def main():
 
     work = Path(tempfile.mkdtemp(prefix="quillomet-wine-"))
     server, display_name = start_xvfb()
-    session = Session(work, display_name)
+    session = Session(work, display_name, arguments.dpi)
     try:
         add_keys_for(display_name, "２０")
         test(session, arguments.installer.resolve(), arguments.screenshot)
-        print("PASS: installed, used, closed and uninstalled under Wine")
+        print(f"PASS: installed, used, closed and uninstalled under Wine at {arguments.dpi} dpi")
         return 0
     except (Failure, subprocess.TimeoutExpired) as failure:
         print(f"FAIL: {failure}")
