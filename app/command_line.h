@@ -7,4 +7,3 @@
 // status to end with, or nothing when the window is to open. Every other argument is the
 // toolkit's to take or to leave, as in any Qt program.
 std::optional<int> AnswerCommandLine(int argc, const char *const argv[]);
-

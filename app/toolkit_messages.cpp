@@ -8,7 +8,8 @@
 
 namespace {
 
-void WriteMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+[[maybe_unused]] void WriteMessage(
+    QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     const QByteArray line = qFormatLogMessage(type, context, text).toLocal8Bit() + '\n';
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
@@ -22,5 +23,9 @@ void WriteMessage(QtMsgType type, const QMessageLogContext &context, const QStri
 
 void EndToolkitFailuresWithStatus1()
 {
+#if !defined(Q_OS_WIN)
+    // On Windows the toolkit's own handler writes to the debugger, for a program with no console,
+    // and there is no display to miss.
     qInstallMessageHandler(WriteMessage);
+#endif
 }

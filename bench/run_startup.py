@@ -70,7 +70,7 @@ def main():
 
     timer = os.path.join(options.build, "bench", "startup_timer")
     programs = {
-        "quillomet": options.program or os.path.join(options.build, "window", "quillomet"),
+        "quillomet": options.program or os.path.join(options.build, "app", "quillomet"),
         "reference": options.reference or os.path.join(options.build, "bench", "reference_window"),
     }
     for path in [timer, *programs.values()]:

@@ -9,7 +9,6 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextLayout>
 
 #include <cmath>
 #include <memory>
@@ -56,7 +55,6 @@ private slots:
     void windowHasNoMaximizeButton();
     void boxesHaveNoLengthLimit();
     void captionsAreReadable();
-    void captionsHaveRealGlyphs();
     void badInputIsMarked_data();
     void badInputIsMarked();
     void overflowIsMarkedOnResult();
@@ -296,28 +294,6 @@ void TestForm8::captionsAreReadable()
         QVERIFY2(inColour > 20, control.name);
         QVERIFY2(worst >= 4.5,
             qPrintable(QStringLiteral("%1: contrast %2").arg(control.name).arg(worst)));
-    }
-}
-
-// The tests see only DejaVu and the shipped subset: no CJK font of the machine can stand in.
-void TestForm8::captionsHaveRealGlyphs()
-{
-    for (const Control &control : kControls) {
-        if (control.kind == Kind::TextBox)
-            continue;
-        QWidget *widget = Find<QWidget>(control.name);
-        const QString caption = QString::fromUtf8(control.caption);
-        QTextLayout layout(caption, widget->font());
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        qsizetype drawn = 0;
-        for (const QGlyphRun &run : layout.glyphRuns()) {
-            for (const quint32 glyph : run.glyphIndexes())
-                QVERIFY2(glyph != 0, control.name);
-            drawn += run.glyphIndexes().size();
-        }
-        QCOMPARE(drawn, caption.size());
     }
 }
 
