@@ -58,23 +58,26 @@ def main():
     return checks.summary()
 
 
+def program_window(x):
+    """The program's mapped window on the X connection x, or None."""
+    from Xlib import X
+
+    # Without a window manager the program's window is a child of the root itself.
+    for child in x.screen().root.query_tree().children:
+        try:
+            if child.get_wm_name() == "Quillomet" and \
+                    child.get_attributes().map_state == X.IsViewable:
+                return child
+        except Exception:  # a window that went away while it was looked at
+            continue
+    return None
+
+
 def drive(checks, window_program, atspi):
     from Xlib import X, display as xdisplay, protocol
 
     x = xdisplay.Display()
-
-    def program_window():
-        # Without a window manager the program's window is a child of the root itself.
-        for child in x.screen().root.query_tree().children:
-            try:
-                if child.get_wm_name() == "Quillomet" and \
-                        child.get_attributes().map_state == X.IsViewable:
-                    return child
-            except Exception:  # a window that went away while it was looked at
-                continue
-        return None
-
-    window = wait_for(program_window, APPEAR_SECONDS)
+    window = wait_for(lambda: program_window(x), APPEAR_SECONDS)
     if not checks.check(window is not None, "the window appears"):
         return
 
@@ -224,22 +227,12 @@ def drive(checks, window_program, atspi):
 def lose_display(checks, processes, program, server, environment):
     """The X server goes away under a running program: the toolkit ends it, promptly and with a
     status that says it failed."""
-    from Xlib import X, display as xdisplay
+    from Xlib import display as xdisplay
 
     x = xdisplay.Display()
-
-    def mapped():
-        for child in x.screen().root.query_tree().children:
-            try:
-                if child.get_wm_name() == "Quillomet" and \
-                        child.get_attributes().map_state == X.IsViewable:
-                    return True
-            except Exception:  # a window that went away while it was looked at
-                continue
-        return False
-
     window_program = processes.start([program], env=environment, stderr=subprocess.PIPE)
-    if not checks.check(wait_for(mapped, APPEAR_SECONDS), "the window appears again"):
+    if not checks.check(wait_for(lambda: program_window(x), APPEAR_SECONDS) is not None,
+                        "the window appears again"):
         return
     x.close()
     server.kill()
