@@ -15,13 +15,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Quillomet reference"));
-    window.resize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
+    window.resize(ClientSize());
 
     QFont labelFont;
     labelFont.setPointSizeF(kLabelPointSize);
     QFont buttonFont;
     buttonFont.setPointSizeF(kButtonPointSize);
-    const auto px = [](int twips) { return qRound(double(twips) / kTwipsPerPixel); };
     for (const Kind kind : {Kind::Label, Kind::TextBox, Kind::Button}) {
         for (const Control &control : kControls) {
             if (control.kind != kind)
@@ -44,8 +43,7 @@ int main(int argc, char *argv[])
                 widget = button;
             }
             widget->setObjectName(QString::fromUtf8(control.name));
-            widget->setGeometry(
-                px(control.left), px(control.top), px(control.width), px(control.height));
+            widget->setGeometry(PixelRect(control));
             widget->setAccessibleName(QString::fromUtf8(control.accessibleName));
         }
     }

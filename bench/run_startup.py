@@ -20,6 +20,10 @@ import statistics
 import subprocess
 import sys
 import tempfile
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests"))
+from xvfb import start_xvfb  # noqa: E402  (the tests' own way to an X server)
 
 TARGET_TIME_RATIO = 1.10
 TARGET_RSS_RATIO = 1.10
@@ -27,21 +31,10 @@ TARGET_EXTRA_OBJECTS = 2
 
 
 def start_server():
-    xvfb = shutil.which("Xvfb")
-    if not xvfb:
-        sys.exit("run_startup: Xvfb is not installed")
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        [xvfb, "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
-         "-screen", "0", "1024x768x24"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        server.kill()
-        sys.exit("run_startup: Xvfb did not start")
-    return server, ":" + number
+    try:
+        return start_xvfb()
+    except (FileNotFoundError, RuntimeError) as failure:
+        sys.exit(f"run_startup: {failure}")
 
 
 def measure(timer, program, environment, idle=0):
@@ -77,7 +70,7 @@ def main():
 
     timer = os.path.join(options.build, "bench", "startup_timer")
     programs = {
-        "quillomet": options.program or os.path.join(options.build, "window", "quillomet"),
+        "quillomet": options.program or os.path.join(options.build, "app", "quillomet"),
         "reference": options.reference or os.path.join(options.build, "bench", "reference_window"),
     }
     for path in [timer, *programs.values()]:

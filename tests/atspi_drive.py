@@ -2,9 +2,10 @@
 """The real program on a real X server, driven from outside as a person would.
 
 Starts its own Xvfb, a private D-Bus session bus and the accessibility bus, then the program
-with accessibility on. Keys and clicks go in through the X server (xdotool, XTEST); what the
-window shows is read back through AT-SPI by each control's accessible name. Everything it
-started is ended by its PID, also when a check fails.
+with accessibility on. Keys and clicks go in through the X server (xdotool, XTEST), at the places
+that AT-SPI gives for each control; what the window shows is read back through AT-SPI by each
+control's accessible name. Last, the program runs once more and its X server goes away under
+it. Everything it started is ended by its PID, also when a check fails.
 
 Usage: atspi_drive.py PROGRAM. Exit status 0 when every check passes, 1 when one fails, 77 when
 a tool it needs is missing.
@@ -16,34 +17,12 @@ import subprocess
 import sys
 import time
 
+from xvfb import start_xvfb
+
 from atspi_session import (ACCESSIBILITY_ON, APPEAR_SECONDS, BOXES, START_TEXTS, Checks,
                            Processes, accessibility_bus_launcher, application, controls,
                            import_atspi, skip, start_accessibility, text as accessible_text,
                            wait_for)
-
-# Middle of the button in window pixels: 3360, 4080, 1215 x 500 twips at 15 twips a pixel.
-BUTTON_CENTRE = (264, 288)
-
-
-def start_xvfb(processes):
-    read_end, write_end = os.pipe()
-    processes.start(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-         "-noreset"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + APPEAR_SECONDS
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_end)
-    if not number.strip():
-        raise RuntimeError("Xvfb did not tell its display")
-    return ":" + number.decode().strip()
-
 
 def main():
     if len(sys.argv) != 2:
@@ -64,7 +43,8 @@ def main():
 
     checks = Checks()
     with Processes() as processes:
-        display_name = start_xvfb(processes)
+        server, display_name = start_xvfb()
+        processes.adopt(server)
         environment = dict(os.environ, DISPLAY=display_name)
         environment.pop("WAYLAND_DISPLAY", None)
         environment, Atspi = start_accessibility(processes, launcher, environment)
@@ -74,26 +54,30 @@ def main():
         program_environment = dict(environment, QT_QPA_PLATFORM="xcb", **ACCESSIBILITY_ON)
         window_program = processes.start([program], env=program_environment)
         drive(checks, window_program, Atspi)
+        lose_display(checks, processes, program, server, program_environment)
     return checks.summary()
+
+
+def program_window(x):
+    """The program's mapped window on the X connection x, or None."""
+    from Xlib import X
+
+    # Without a window manager the program's window is a child of the root itself.
+    for child in x.screen().root.query_tree().children:
+        try:
+            if child.get_wm_name() == "Quillomet" and \
+                    child.get_attributes().map_state == X.IsViewable:
+                return child
+        except Exception:  # a window that went away while it was looked at
+            continue
+    return None
 
 
 def drive(checks, window_program, atspi):
     from Xlib import X, display as xdisplay, protocol
 
     x = xdisplay.Display()
-
-    def program_window():
-        # Without a window manager the program's window is a child of the root itself.
-        for child in x.screen().root.query_tree().children:
-            try:
-                if child.get_wm_name() == "Quillomet" and \
-                        child.get_attributes().map_state == X.IsViewable:
-                    return child
-            except Exception:  # a window that went away while it was looked at
-                continue
-        return None
-
-    window = wait_for(program_window, APPEAR_SECONDS)
+    window = wait_for(lambda: program_window(x), APPEAR_SECONDS)
     if not checks.check(window is not None, "the window appears"):
         return
 
@@ -133,12 +117,13 @@ def drive(checks, window_program, atspi):
     def click(x_pixel, y_pixel):
         xdotool("mousemove", "--window", str(window.id), str(x_pixel), str(y_pixel), "click", "1")
 
+    def extents(control):
+        return atspi.Component.get_extents(found[control], atspi.CoordType.WINDOW)
+
     def click_into(box):
-        # Each box's left part, halfway down; positions in pixels from the control table.
-        left_top = {"Text1": (96, 56), "Text2": (96, 96), "Text3": (264, 56),
-                    "Text4": (264, 96), "Text5": (128, 280), "Text6": (96, 176),
-                    "Text7": (96, 216)}[box]
-        click(left_top[0] + 8, left_top[1] + 12)
+        # The box's left part, halfway down, where the window says the box is.
+        where = extents(box)
+        click(where.x + 8, where.y + where.height // 2)
         wait_for(lambda: focused() == box)
 
     def fill(box, characters):
@@ -148,7 +133,18 @@ def drive(checks, window_program, atspi):
         wait_for(lambda: text(box) == characters)
 
     def press_button_with_mouse():
-        click(*BUTTON_CENTRE)
+        where = extents("Command1")
+        click(where.x + where.width // 2, where.y + where.height // 2)
+
+    # The client area as the design gives it, at 96 dpi.
+    geometry = window.get_geometry()
+    checks.check((geometry.width, geometry.height) == (356, 333),
+                 "the window's client area is 356 x 333 pixels",
+                 f"{geometry.width} x {geometry.height}")
+    button = extents("Command1")
+    checks.check((button.x, button.y, button.width, button.height) == (224, 272, 81, 33),
+                 "AT-SPI places the button where the window has it",
+                 f"{button.x}, {button.y}, {button.width} x {button.height}")
 
     # The start texts.
     checks.check(texts() == START_TEXTS, "the boxes start filled", repr(texts()))
@@ -226,6 +222,32 @@ def drive(checks, window_program, atspi):
         checks.check(False, "closing the window ends the program within 2 s")
     print(f"the program ended {1000 * (time.monotonic() - sent):.0f} ms after the close request")
     x.close()
+
+
+def lose_display(checks, processes, program, server, environment):
+    """The X server goes away under a running program: the toolkit ends it, promptly and with a
+    status that says it failed."""
+    from Xlib import display as xdisplay
+
+    x = xdisplay.Display()
+    window_program = processes.start([program], env=environment, stderr=subprocess.PIPE)
+    if not checks.check(wait_for(lambda: program_window(x), APPEAR_SECONDS) is not None,
+                        "the window appears again"):
+        return
+    x.close()
+    server.kill()
+    server.wait()
+    try:
+        status = window_program.wait(timeout=APPEAR_SECONDS)
+    except subprocess.TimeoutExpired:
+        checks.check(False, "the program ends when its X server goes away")
+        return
+    said = window_program.stderr.read().decode(errors="replace")
+    checks.check(status not in (0, None) and status > 0,
+                 "the program ends with a failure status when its X server goes away",
+                 f"status {status}, said {said!r}")
+    checks.check("X11 connection broke" in said, "the toolkit says the X connection broke",
+                 repr(said))
 
 
 if __name__ == "__main__":

@@ -78,7 +78,10 @@ class Processes:
         self.subreaper = libc.prctl(pr_set_child_subreaper, 1, 0, 0, 0) == 0
 
     def start(self, arguments, **options):
-        process = subprocess.Popen(arguments, **options)
+        return self.adopt(subprocess.Popen(arguments, **options))
+
+    def adopt(self, process):
+        """A process started elsewhere, to be ended with the rest."""
         self.started.append(process)
         return process
 

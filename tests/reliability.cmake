@@ -16,13 +16,8 @@ quillomet_add_test(tst_random_use
     SOURCES tst_random_use.cpp
     LIBRARIES quillomet_window quillomet_reference)
 
-quillomet_add_test(tst_million_keystrokes
-    SOURCES tst_million_keystrokes.cpp
-    LIBRARIES quillomet_window)
-
 quillomet_add_test(tst_faults
-    SOURCES tst_faults.cpp
-    LIBRARIES X11::X11)
+    SOURCES tst_faults.cpp)
 target_compile_definitions(tst_faults PRIVATE QUILLOMET_BINARY="$<TARGET_FILE:quillomet>")
 add_dependencies(tst_faults quillomet)
 

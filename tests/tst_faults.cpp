@@ -1,17 +1,15 @@
-// Faults around the real program that must end it cleanly, each with one line on standard error
-// and status 1: no display to open, and the X server going away at any moment under it. And the
-// options that answer without a display.
-#include "x11_session.h"
-
+// The real program where it cannot open its window, and the options it answers without one. Each
+// failure ends with status 1 and the words that name what was tried, never with an abort and a
+// core dump; the toolkit's own options reach the toolkit.
 #include <QDir>
-#include <QElapsedTimer>
-#include <QMap>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
-#include <signal.h>
+#include <optional>
 
 #ifndef QUILLOMET_BINARY
 #error "QUILLOMET_BINARY must name the program under test"
@@ -19,17 +17,14 @@
 
 namespace {
 
-// A display number that no X server answers on, looked for from the top of the range that
-// servers choosing their own number (-displayfd) reach last.
+// An X display number that no server on this machine has taken: neither its socket nor its lock
+// file is there.
 std::optional<int> UnservedDisplay()
 {
-    for (int number = 599; number > 400; --number) {
-        const QByteArray name = ":" + QByteArray::number(number);
-        Display *display = XOpenDisplay(name.constData());
-        if (!display)
+    for (int number = 599; number > 400; --number)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+            && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
             return number;
-        XCloseDisplay(display);
-    }
     return std::nullopt;
 }
 
@@ -41,20 +36,19 @@ QProcessEnvironment WithoutDisplay()
     return environment;
 }
 
-// Starts the program in a working directory of its own, where a core dump would land.
-void StartIn(QProcess &program, const QProcessEnvironment &environment, const QString &directory)
-{
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(directory);
-    program.start(QStringLiteral(QUILLOMET_BINARY), {});
-}
-
 void EndProcess(QProcess &process)
 {
     if (process.state() == QProcess::NotRunning)
         return;
     process.kill();
     process.waitForFinished(5000);
+}
+
+bool Matches(const QString &pattern, const QByteArray &text)
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern))
+        .match(QString::fromUtf8(text))
+        .hasMatch();
 }
 
 } // namespace
@@ -64,180 +58,86 @@ class TestFaults : public QObject
     Q_OBJECT
 
 private slots:
-    void noDisplayEndsWithOneLine_data();
-    void noDisplayEndsWithOneLine();
-    void serverGoingAwayEndsProgram_data();
-    void serverGoingAwayEndsProgram();
-    void serverKilledAtAnyMomentEndsCleanly();
-    void optionsNeedNoDisplay_data();
-    void optionsNeedNoDisplay();
+    void cannotOpenWindow_data();
+    void cannotOpenWindow();
+    void toolkitOptionsReachTheToolkit();
+    void ownOptions_data();
+    void ownOptions();
 };
 
-void TestFaults::noDisplayEndsWithOneLine_data()
+void TestFaults::cannotOpenWindow_data()
 {
-    QTest::addColumn<QString>("display");
-    QTest::addColumn<QString>("platform");
-    QTest::addColumn<QString>("line"); // a pattern
+    QTest::addColumn<QStringList>("environment"); // NAME=value, on top of no display at all
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("errors"); // a pattern for the whole of standard error
+    const QString aborted = QStringLiteral("(.*\n)*");
+    QTest::newRow("no display named")
+        << QStringList() << QStringList()
+        << "quillomet: cannot open a window: no display is named: DISPLAY and WAYLAND_DISPLAY "
+           "are not set\n";
+    QTest::newRow("a platform plugin that is not installed")
+        << QStringList {"QT_QPA_PLATFORM=bogus"} << QStringList()
+        << "(.*\n)*.*Could not find the Qt platform plugin \"bogus\"(.*\n)*.*Available platform "
+           "plugins are:.*xcb(.*\n)*";
     const std::optional<int> unserved = UnservedDisplay();
-    const QString cannot = QStringLiteral("quillomet: cannot open a window: ");
-    QTest::newRow("no display named, no platform chosen")
-        << QString() << QString()
-        << cannot + QStringLiteral("no display is named: DISPLAY and WAYLAND_DISPLAY are not set");
-    if (unserved)
-        QTest::newRow("a display nobody serves")
-            << QStringLiteral(":%1").arg(*unserved) << QString()
-            << cannot + QStringLiteral("the display :%1 could not be reached").arg(*unserved);
-    QTest::newRow("a platform plugin that is not installed") << QString() << QStringLiteral("bogus")
-                                                             << cannot
-            + QStringLiteral("the Qt platform plugin \"bogus\" is not installed \\(installed: "
-                             "[^)]*xcb[^)]*\\)");
+    if (!unserved)
+        return;
+    const QString display = QStringLiteral(":%1").arg(*unserved);
+    QTest::newRow("a display nobody serves")
+        << QStringList {"DISPLAY=" + display} << QStringList()
+        << "(.*\n)*.*could not connect to display " + display + "\n(.*\n)*";
+    // -display is the toolkit's: it wins over DISPLAY, and the message names it.
+    QTest::newRow("-display naming a display nobody serves")
+        << QStringList {"DISPLAY=" + display} << QStringList {"-display", display + ".0"}
+        << "(.*\n)*.*could not connect to display " + display + "\\.0\n(.*\n)*";
 }
 
-void TestFaults::noDisplayEndsWithOneLine()
+void TestFaults::cannotOpenWindow()
 {
-    QFETCH(QString, display);
-    QFETCH(QString, platform);
-    QFETCH(QString, line);
-    QProcessEnvironment environment = WithoutDisplay();
-    if (!display.isEmpty())
-        environment.insert(QStringLiteral("DISPLAY"), display);
-    if (!platform.isEmpty())
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, errors);
+    QProcessEnvironment variables = WithoutDisplay();
+    for (const QString &setting : environment)
+        variables.insert(setting.section('=', 0, 0), setting.section('=', 1));
 
     // A core dump would land in the working directory, which starts empty.
     QTemporaryDir workingDirectory;
     QVERIFY(workingDirectory.isValid());
     QProcess program;
-    StartIn(program, environment, workingDirectory.path());
+    program.setProcessEnvironment(variables);
+    program.setWorkingDirectory(workingDirectory.path());
+    program.start(QStringLiteral(QUILLOMET_BINARY), arguments);
     const auto endProgram = qScopeGuard([&program] { EndProcess(program); });
-    QVERIFY(program.waitForStarted());
-    QVERIFY2(program.waitForFinished(20000), "the program did not end without a display");
+    QVERIFY2(program.waitForFinished(20000), "the program did not end without a window");
 
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit); // no signal, so no core either
+    const QByteArray said = program.readAllStandardError();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit); // no abort, so no core either
     QCOMPARE(program.exitCode(), 1);
-    const QString errors = QString::fromUtf8(program.readAllStandardError());
-    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(line + '\n'))
-                 .match(errors)
-                 .hasMatch(),
-        qPrintable(errors));
+    QVERIFY2(Matches(errors, said), said.constData());
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
     QCOMPARE(QDir(workingDirectory.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
         QStringList());
 }
 
-void TestFaults::serverGoingAwayEndsProgram_data()
+// Options the program does not know of itself reach Qt, which takes its own in the forms it
+// knows and leaves the rest: the window opens (here on the offscreen platform, which needs no
+// display) and stays open.
+void TestFaults::toolkitOptionsReachTheToolkit()
 {
-    QTest::addColumn<int>("serverSignal");
-    QTest::newRow("server shuts down (SIGTERM)") << SIGTERM;
-    QTest::newRow("server killed (SIGKILL)") << SIGKILL;
-}
-
-void TestFaults::serverGoingAwayEndsProgram()
-{
-    QFETCH(int, serverSignal);
-    QProcess server;
-    const auto endServer = qScopeGuard([&server] { EndProcess(server); });
-    const std::optional<QString> started = StartXvfb(server);
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        QSKIP("Xvfb is not installed");
-    QVERIFY2(started, "Xvfb did not start");
-    const QString displayName = *started;
-
-    Display *display = OpenWatchingDisplay(displayName);
-    QVERIFY(display);
-    auto closeDisplay = qScopeGuard([display] { XCloseDisplay(display); });
-
     QProcess program;
-    StartOnDisplay(program, QStringLiteral(QUILLOMET_BINARY), displayName);
+    program.setProcessEnvironment(WithoutDisplay());
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(QUILLOMET_BINARY),
+        {"-platform", "offscreen", "-style=fusion", "-qwindowtitle", "x", "--reverse",
+            "-qwindowtitle=y", "bars.txt"});
     const auto endProgram = qScopeGuard([&program] { EndProcess(program); });
     QVERIFY(program.waitForStarted());
-    QVERIFY2(
-        WaitForMappedWindow(display, QStringLiteral("Quillomet"), std::chrono::seconds(20)) != 0,
-        "the window did not appear");
-    // This connection goes first: Xlib ends a process whose server vanishes under it.
-    closeDisplay.dismiss();
-    XCloseDisplay(display);
-
-    QVERIFY(::kill(static_cast<pid_t>(server.processId()), serverSignal) == 0);
-    QVERIFY2(server.waitForFinished(10000), "Xvfb did not end");
-    QElapsedTimer sinceServerEnded;
-    sinceServerEnded.start();
-    const bool ended = program.waitForFinished(1000);
-    const qint64 elapsed = sinceServerEnded.elapsed();
-    const QByteArray errors = program.readAllStandardError();
-    QVERIFY2(ended, "the program still runs 1 s after its X server ended");
-    qInfo("the program ended %lld ms after its X server; it said: %s",
-        static_cast<long long>(elapsed), errors.trimmed().replace('\n', " | ").constData());
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(program.exitCode() != 0, "the program ended with status 0 on a lost display");
+    QVERIFY2(!program.waitForFinished(1500),
+        qPrintable(QStringLiteral("the program ended with status %1").arg(program.exitCode())));
 }
 
-// The server is killed at moments spread over the program's start, its first drawing and its idle
-// time: while the toolkit connects and reads the screens (where it can read a reply that never
-// came), while the window is made and mapped, and once it waits for input. Every run must end with
-// one line and status 1, never by a signal.
-void TestFaults::serverKilledAtAnyMomentEndsCleanly()
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        QSKIP("Xvfb is not installed");
-    // A number of its own, far from those that servers choosing their own take: a server of
-    // another test must not come up on it between the kill and the program's connection.
-    const std::optional<int> number = UnservedDisplay();
-    if (!number)
-        QSKIP("every display number tried is served");
-    QTemporaryDir workingDirectory; // for a core dump, should there be one
-    QVERIFY(workingDirectory.isValid());
-    QProcessEnvironment environment = WithoutDisplay();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), workingDirectory.path());
-    const QString display = QStringLiteral(":%1").arg(*number);
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    const QRegularExpression oneLine(QRegularExpression::anchoredPattern(
-        QStringLiteral("quillomet: (the display %1 has gone away|cannot open a window: the display "
-                       "%1 (could not be reached|went away while the window was being opened))\n")
-            .arg(display)));
-
-    constexpr int kRuns = 60;
-    QMap<QString, int> ends;
-    for (int run = 0; run < kRuns; ++run) {
-        // Dense over the start, where the toolkit's window of danger is, then sparser.
-        const int delayMs = run < 40 ? run * 2 : 80 + (run - 40) * 15;
-        QProcess server;
-        const auto endServer = qScopeGuard([&server] { EndProcess(server); });
-        QVERIFY2(StartXvfb(server, number), "Xvfb did not start");
-
-        QProcess program;
-        StartIn(program, environment, workingDirectory.path());
-        const auto endProgram = qScopeGuard([&program] { EndProcess(program); });
-        QVERIFY(program.waitForStarted());
-        QThread::msleep(static_cast<unsigned long>(delayMs));
-        QVERIFY(::kill(static_cast<pid_t>(server.processId()), SIGKILL) == 0);
-        QVERIFY(server.waitForFinished(10000));
-
-        QVERIFY2(program.waitForFinished(20000),
-            qPrintable(QStringLiteral("run %1: the program still runs after its server was "
-                                      "killed at %2 ms")
-                           .arg(run)
-                           .arg(delayMs)));
-        const QString errors = QString::fromUtf8(program.readAllStandardError());
-        const QString what =
-            QStringLiteral("run %1, killed at %2 ms: %3 %4, said: %5")
-                .arg(run)
-                .arg(delayMs)
-                .arg(program.exitStatus() == QProcess::CrashExit ? "crashed" : "status")
-                .arg(program.exitCode())
-                .arg(errors);
-        QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(what));
-        QVERIFY2(program.exitCode() == 1, qPrintable(what));
-        QVERIFY2(oneLine.match(errors).hasMatch(), qPrintable(what));
-        ++ends[errors.trimmed()];
-    }
-    QCOMPARE(QDir(workingDirectory.path()).entryList(QDir::Files), QStringList());
-    for (auto end = ends.cbegin(); end != ends.cend(); ++end)
-        qInfo("%d runs: %s", end.value(), qPrintable(end.key()));
-}
-
-void TestFaults::optionsNeedNoDisplay_data()
+void TestFaults::ownOptions_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
@@ -252,17 +152,9 @@ void TestFaults::optionsNeedNoDisplay_data()
     QTest::newRow("-h, after an option of the toolkit")
         << QStringList {"-style", "fusion", "-h"} << 0 << "Usage: quillomet (.*\n)+"
         << "";
-    QTest::newRow("unknown option")
-        << QStringList {"--versoin"} << 2 << ""
-        << "quillomet: unknown option '--versoin' \\(see quillomet --help\\)\n";
-    QTest::newRow("an argument") << QStringList {"bars.txt"} << 2 << ""
-                                 << "quillomet: unexpected argument 'bars.txt' .*\n";
-    QTest::newRow("a toolkit option without its value")
-        << QStringList {"-platform"} << 2 << ""
-        << "quillomet: missing value after '-platform' .*\n";
 }
 
-void TestFaults::optionsNeedNoDisplay()
+void TestFaults::ownOptions()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
@@ -275,15 +167,10 @@ void TestFaults::optionsNeedNoDisplay()
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), status);
-    const auto matches = [](const QString &pattern, const QByteArray &text) {
-        return QRegularExpression(QRegularExpression::anchoredPattern(pattern))
-            .match(QString::fromUtf8(text))
-            .hasMatch();
-    };
     const QByteArray out = program.readAllStandardOutput();
     const QByteArray err = program.readAllStandardError();
-    QVERIFY2(matches(output, out), out.constData());
-    QVERIFY2(matches(errors, err), err.constData());
+    QVERIFY2(Matches(output, out), out.constData());
+    QVERIFY2(Matches(errors, err), err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

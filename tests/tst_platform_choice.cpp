@@ -1,8 +1,11 @@
-// Which Qt platform the program asks for on Linux desktops, from their variables. A null value
-// stands for an unset variable.
-#include "window/platform_choice.h"
+// Which Qt platform the program asks for on Linux desktops, from their variables and a -platform
+// of the user's, and where it finds nowhere to open its window. A null value stands for an unset
+// variable.
+#include "app/platform_choice.h"
 
 #include <QTest>
+
+#include <vector>
 
 class TestPlatformChoice : public QObject
 {
@@ -30,25 +33,35 @@ void TestPlatformChoice::choosesPlatform_data()
     QTest::addColumn<QByteArray>("userChoice");
     QTest::addColumn<QByteArray>("display");
     QTest::addColumn<QByteArray>("waylandDisplay");
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<bool>("opens");
 
     const QByteArray unset;
     const QByteArray empty("");
+    const QByteArray x(":0");
+    const QByteArray wayland("wayland-0");
+    const QStringList none;
     QTest::newRow("Wayland desktop with Xwayland: X11 first, natively if X fails")
-        << unset << QByteArray(":0") << QByteArray("wayland-0") << QByteArray("xcb;wayland");
+        << unset << x << wayland << none << QByteArray("xcb;wayland") << true;
     QTest::newRow("Wayland desktop without an X display: Qt's own choice")
-        << unset << unset << QByteArray("wayland-0") << unset;
+        << unset << unset << wayland << none << unset << true;
     QTest::newRow("X11 desktop, even with a stale XDG_SESSION_TYPE: X11")
-        << unset << QByteArray(":0") << unset << QByteArray("xcb");
+        << unset << x << unset << none << QByteArray("xcb") << true;
     QTest::newRow("user's wayland wins over the X display")
-        << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0")
-        << QByteArray("wayland");
+        << QByteArray("wayland") << x << wayland << none << QByteArray("wayland") << true;
     QTest::newRow("user's offscreen wins")
-        << QByteArray("offscreen") << QByteArray(":0") << unset << QByteArray("offscreen");
+        << QByteArray("offscreen") << x << unset << none << QByteArray("offscreen") << true;
+    QTest::newRow("user's -platform wins, and Qt reads it from the command line")
+        << unset << x << wayland << QStringList {"--platform", "wayland"} << unset << true;
     QTest::newRow("empty QT_QPA_PLATFORM is no choice, as for Qt")
-        << empty << QByteArray(":0") << QByteArray("wayland-0") << QByteArray("xcb;wayland");
+        << empty << x << wayland << none << QByteArray("xcb;wayland") << true;
     QTest::newRow("empty DISPLAY is no X display")
-        << unset << empty << QByteArray("wayland-0") << unset;
+        << unset << empty << wayland << none << unset << true;
+    QTest::newRow("no display at all: nowhere to open")
+        << unset << unset << unset << none << unset << false;
+    QTest::newRow("no display, but a platform named with -platform: Qt's to judge")
+        << unset << unset << unset << QStringList {"-platform", "offscreen"} << unset << true;
 }
 
 void TestPlatformChoice::choosesPlatform()
@@ -56,13 +69,22 @@ void TestPlatformChoice::choosesPlatform()
     QFETCH(QByteArray, userChoice);
     QFETCH(QByteArray, display);
     QFETCH(QByteArray, waylandDisplay);
+    QFETCH(QStringList, arguments);
     QFETCH(QByteArray, platform);
+    QFETCH(bool, opens);
     SetVariable("QT_QPA_PLATFORM", userChoice);
     SetVariable("DISPLAY", display);
     SetVariable("WAYLAND_DISPLAY", waylandDisplay);
     qputenv("XDG_SESSION_TYPE", "wayland");
 
-    ChoosePlatform();
+    std::vector<QByteArray> words {"quillomet"};
+    for (const QString &argument : arguments)
+        words.push_back(argument.toUtf8());
+    std::vector<const char *> argv;
+    for (const QByteArray &word : words)
+        argv.push_back(word.constData());
+
+    QCOMPARE(ChoosePlatform(int(argv.size()), argv.data()), opens);
 
     if (platform.isNull())
         QVERIFY2(qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"), qgetenv("QT_QPA_PLATFORM"));

@@ -181,14 +181,7 @@ void TestReference::total_data()
     QTest::addColumn<double>("d3");
     QTest::addColumn<int>("n3");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("start values") << 18.0 << 2 << 20.0 << 0 << 22.0 << 0 << "508.92";
-    QTest::newRow("3.1415, not pi") << 25.0 << 4 << 0.0 << 0 << 0.0 << 0 << "1963.44";
-    QTest::newRow("second decimal zero") << 20.0 << 2 << 20.0 << 0 << 22.0 << 0 << "628.3";
-    QTest::newRow("three rows") << 18.0 << 2 << 20.0 << 3 << 22.0 << 2 << "2211.62";
-    QTest::newRow("rounds up") << 1.0 << 1 << 0.0 << 0 << 0.0 << 0 << "0.79";
-    QTest::newRow("whole total") << 200.0 << 1 << 0.0 << 0 << 0.0 << 0 << "31415";
-    QTest::newRow("negative count") << 18.0 << -2 << 20.0 << 0 << 22.0 << 0 << "-508.92";
-    QTest::newRow("negative diameter") << -18.0 << 2 << 20.0 << 0 << 22.0 << 0 << "508.92";
+    // The model's worked values are the model's tests; these are the reference's own corners.
     QTest::newRow("tie at 15 digits rounds away from zero")
         << 30.0 << 26 << 0.0 << 0 << 0.0 << 0 << "18377.78";
     QTest::newRow("negative tie rounds away from zero")

@@ -68,9 +68,7 @@ focus-animation=none
 
 # The flat grey of the frame that weston draws around an X11 window.
 FRAME = (191, 191, 191)
-# Boxes in client pixels (the control table's twips at 15 a pixel): a part of each that its
-# text does not reach, and the light red that marks a box whose text is not a number.
-BOX_INSIDE = {"Text6": (136, 182, 20, 13), "Text7": (136, 222, 20, 13)}
+# The light red that marks a box whose text is not a number.
 PROBLEM_RED = (255, 224, 224)
 # Strips of the client area that no control covers: the background picture shows there.
 BARE_STRIPS = [(0, 0, 356, 16), (0, 0, 8, 333), (0, 306, 356, 27)]
@@ -478,10 +476,16 @@ def drive(checks, processes, program, environment, atspi, shooter, signs):
         area = picture.client_area(closes[0])
         return (picture, closes[0], area) if area else None
 
+    def inside(box):
+        # A part of the box that its short text does not reach, where AT-SPI says the box is.
+        where = atspi.Component.get_extents(found[box], atspi.CoordType.WINDOW)
+        return (where.x + 40, where.y + 6, 20, 13)
+
     def cue_shown(shot):
         picture, _, area = shot
-        inside = picture.region(area, BOX_INSIDE["Text7"])
-        return area[2:] == CLIENT_SIZE and inside.count(PROBLEM_RED) > 0.9 * len(inside)
+        inside_problem = picture.region(area, inside("Text7"))
+        return area[2:] == CLIENT_SIZE and \
+            inside_problem.count(PROBLEM_RED) > 0.9 * len(inside_problem)
 
     shot = wait_for(lambda: (lambda s: s if s and cue_shown(s) else None)(framed("window")),
                     APPEAR_SECONDS) or framed("window")
@@ -508,8 +512,8 @@ def drive(checks, processes, program, environment, atspi, shooter, signs):
     checks.check(sum(differences) / len(differences) < 8,
                  "the client area shows the background picture from its top-left corner",
                  f"mean difference {sum(differences) / len(differences):.1f}")
-    inside_valid = picture.region(area, BOX_INSIDE["Text6"])
-    inside_problem = picture.region(area, BOX_INSIDE["Text7"])
+    inside_valid = picture.region(area, inside("Text6"))
+    inside_problem = picture.region(area, inside("Text7"))
     checks.check(inside_problem.count(PROBLEM_RED) > 0.9 * len(inside_problem)
                  and inside_valid.count((255, 255, 255)) > 0.9 * len(inside_valid),
                  "the box that is not a number is light red, a valid one white")

@@ -1,11 +1,24 @@
 #pragma once
 
+#include <QRect>
 #include <QRgb>
+#include <QSize>
 
 // Positions and sizes in twips (1/1440 inch; 15 twips = 1 px at 96 dpi).
 inline constexpr int kTwipsPerPixel = 15;
 inline constexpr int kClientWidth = 5340;
 inline constexpr int kClientHeight = 4995;
+
+// Twips in the toolkit's pixels, rounded to the nearest; Qt scales those on displays of other dpi.
+constexpr int Pixels(int twips)
+{
+    return (2 * twips + kTwipsPerPixel) / (2 * kTwipsPerPixel);
+}
+
+constexpr QSize ClientSize()
+{
+    return {Pixels(kClientWidth), Pixels(kClientHeight)};
+}
 
 enum class Kind { Label, TextBox, Button };
 
@@ -43,6 +56,12 @@ inline constexpr Control kControls[] = {
     { "Text5",    Kind::TextBox, "",           1920, 4200,  975, 375, 0,                  12, "最终钢筋面积" },
 };
 // clang-format on
+
+constexpr QRect PixelRect(const Control &control)
+{
+    return {
+        Pixels(control.left), Pixels(control.top), Pixels(control.width), Pixels(control.height)};
+}
 
 inline constexpr double kLabelPointSize = 14.25;
 inline constexpr double kButtonPointSize = 12;

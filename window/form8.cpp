@@ -6,7 +6,6 @@
 #include "window/command_button.h"
 #include "window/control_table.h"
 #include "window/input_feedback.h"
-#include "window/undo_limit.h"
 #include "window/window_role.h"
 
 #include <QIcon>
@@ -14,17 +13,15 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#ifndef QUILLOMET_ICON_SIZES
+#error "QUILLOMET_ICON_SIZES must list the sizes of the baked icons"
+#endif
+
 #include <algorithm>
 #include <limits>
 #include <vector>
 
 namespace {
-
-QRect PixelRect(const Control &control)
-{
-    const auto px = [](int twips) { return qRound(double(twips) / kTwipsPerPixel); };
-    return {px(control.left), px(control.top), px(control.width), px(control.height)};
-}
 
 QString BoxName(Box box)
 {
@@ -52,10 +49,10 @@ Form8::Form8(QWidget *parent)
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Quillomet"));
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
+    for (const int size : {QUILLOMET_ICON_SIZES})
         icon.addPixmap(BakedPixmap(QStringLiteral(":/icon-%1.pixels").arg(size)));
     setWindowIcon(icon);
-    resize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
+    resize(ClientSize());
     BuildControls();
     m_events.Load();
     BoxWidget(Box::Text1)->setFocus();
@@ -91,7 +88,6 @@ void Form8::BuildControls()
         case Kind::TextBox: {
             auto *box = new QLineEdit(this);
             box->setMaxLength(std::numeric_limits<int>::max()); // no limit, not Qt's 32767
-            LimitUndo(box);
             widget = box;
             break;
         }
