@@ -33,7 +33,8 @@ origin=$(pwd)
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 commit=$(git rev-parse HEAD)
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillomet-reproducible.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+keep=no
+trap '[ "$keep" = yes ] || rm -rf "$work"' EXIT
 
 # One clone and build, its output in a log that is shown when a step fails.
 build_clone() {
@@ -85,7 +86,8 @@ for file in "${files[@]}"; do
     fi
 done
 if [ "$differ" -ne 0 ]; then
-    echo "reproducible check: FAILED: two builds of $commit differ" >&2
+    keep=yes
+    echo "reproducible check: FAILED: two builds of $commit differ (both kept in $work)" >&2
     exit 1
 fi
 echo "reproducible check: ${#files[@]} files byte-identical from two clones of $commit"
