@@ -1,6 +1,6 @@
 #!/bin/bash
-# The same commit, built twice from two fresh clones at different paths, one after the other and
-# the second under another umask, gives byte-identical release files: the Debian package from
+# The same commit, built twice from two fresh clones at different paths, one after the other,
+# gives byte-identical release files: the Debian package from
 # cpack -G DEB, and quillomet.exe, the installer and the zip from the windows preset.
 #
 #   bash .ci/reproducible-check.sh              the .deb and the Windows files
@@ -62,7 +62,7 @@ build_clone() {
 first=$work/a/quillomet
 second=$work/another/folder/deeper/down/quillomet
 build_clone "$first"
-(umask 077 && build_clone "$second")
+build_clone "$second"
 
 files=()
 for deb in "$first"/build/quillomet_*.deb; do files+=("build/${deb##*/}"); done

@@ -24,11 +24,11 @@ test_packages="
 "
 
 # The Windows program: MinGW-w64, Debian's qtbase source and host tools for tools/windows-qt.sh,
-# NSIS and zip for the installer and the zip, Wine (64-bit) with an X server, input and clipboard
-# for its test.
+# NSIS and zip for the installer and the zip, osslsigncode and openssl for signing them (and unzip
+# for the test of that), Wine (64-bit) with an X server, input and clipboard for its test.
 windows_packages="
     ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev-tools dpkg-dev xz-utils
-    nsis zip
+    nsis zip osslsigncode openssl unzip
     wine wine64 fonts-wine xvfb xdotool xclip python3 python3-xlib
 "
 

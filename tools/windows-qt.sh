@@ -35,7 +35,7 @@ options="-release -static -static-runtime -xplatform win32-g++
     -no-feature-zstd -no-feature-gif -no-feature-ico -no-feature-textmarkdownreader
     -no-feature-textmarkdownwriter -no-feature-textodfwriter -no-feature-pdf -no-feature-picture
     -no-feature-movie -no-feature-imageformat_ppm -no-feature-imageformat_xbm
-    -no-feature-mimetype-database -no-feature-systemtrayicon -no-feature-direct2d
+    -no-feature-mimetype-database -no-feature-systemtrayicon
     -no-feature-cssparser -no-feature-style-stylesheet -no-feature-style-fusion
     -no-feature-colordialog -no-feature-filedialog -no-feature-fontdialog
     -no-feature-progressdialog -no-feature-errormessage -no-feature-wizard -no-feature-mdiarea

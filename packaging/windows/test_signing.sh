@@ -1,0 +1,85 @@
+#!/bin/sh
+# The Windows build signs what runs on Windows when it is given a certificate: with a throwaway
+# self-signed one made here (openssl), a build of its own in a temporary folder must sign
+# quillomet.exe, the uninstaller, the installer and the quillomet.exe inside the zip, each
+# accepted by osslsigncode verify against that certificate. A wrong password and an unreadable
+# file stop the configuration with a message that says so, and the password is found in no file
+# of the build and in none of its output.
+#   sh packaging/windows/test_signing.sh SOURCE-DIR
+# Exits 77 (a skip) when openssl, osslsigncode or unzip is missing.
+set -eu
+
+if [ $# -ne 1 ]; then
+    echo "usage: sh test_signing.sh SOURCE-DIR" >&2
+    exit 2
+fi
+source_dir=$(cd "$1" && pwd)
+for tool in openssl osslsigncode unzip; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is missing (sh tools/install-deps.sh --windows)"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillomet-signing.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# A certificate for code signing, valid for two days, and its PKCS#12 file.
+password="throwaway-$(od -An -N8 -tx8 /dev/urandom | tr -d ' ')"
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Quillomet test signer" \
+    -addext "extendedKeyUsage=codeSigning" \
+    -keyout "$work/key.pem" -out "$work/certificate.pem" 2>/dev/null
+QUILLOMET_TEST_PASSWORD=$password openssl pkcs12 -export -inkey "$work/key.pem" \
+    -in "$work/certificate.pem" -out "$work/certificate.p12" -passout env:QUILLOMET_TEST_PASSWORD
+
+configure() {
+    (cd "$source_dir" && cmake --preset windows -B "$1" -DBUILD_TESTING=OFF \
+        -DQUILLOMET_SIGN_PKCS12="$2")
+}
+
+# A wrong password and a file that cannot be read stop the configuration, saying why.
+if QUILLOMET_SIGN_PASSWORD=wrong configure "$work/wrong" "$work/certificate.p12" \
+    >"$work/wrong.log" 2>&1; then
+    fail "a wrong password did not stop the configuration"
+fi
+grep -q "does not open with the password in QUILLOMET_SIGN_PASSWORD" "$work/wrong.log" ||
+    fail "a wrong password stopped the configuration without saying so: $(tail -5 "$work/wrong.log")"
+if QUILLOMET_SIGN_PASSWORD=$password configure "$work/missing" "$work/none.p12" \
+    >"$work/missing.log" 2>&1; then
+    fail "a missing certificate file did not stop the configuration"
+fi
+grep -q "The certificate file .*none.p12 cannot be read" "$work/missing.log" ||
+    fail "a missing certificate stopped the configuration without saying so"
+
+# The signed build.
+build=$work/build
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+if ! {
+    QUILLOMET_SIGN_PASSWORD=$password configure "$build" "$work/certificate.p12" &&
+        QUILLOMET_SIGN_PASSWORD=$password cmake --build "$build" -j"$jobs"
+} >"$work/build.log" 2>&1; then
+    tail -30 "$work/build.log"
+    fail "the signed build failed"
+fi
+grep -q "Windows programs are signed with" "$work/build.log" ||
+    fail "the build did not say that it signs"
+
+mkdir "$work/zip"
+(cd "$work/zip" && unzip -q "$build"/Quillomet-*-windows-x64.zip)
+for file in "$build/quillomet.exe" "$build/packaging/windows/staging/uninstall.exe" \
+    "$build"/Quillomet-*-setup.exe "$work"/zip/Quillomet-*/quillomet.exe; do
+    [ -f "$file" ] || fail "no $file"
+    osslsigncode verify -CAfile "$work/certificate.pem" -in "$file" >"$work/verify.log" 2>&1 ||
+        fail "osslsigncode verify does not accept $file: $(tail -5 "$work/verify.log")"
+    echo "signed and verified: ${file#"$work"/}"
+done
+
+# The password is in no file of the build and in nothing it printed.
+if grep -r -l -F -- "$password" "$build" "$work/build.log" "$work/wrong.log" "$work/missing.log"; then
+    fail "the password was written into the files above"
+fi
+echo "PASS: every Windows program is signed, and the password is written nowhere"
