@@ -90,4 +90,4 @@ if [ "$differ" -ne 0 ]; then
     echo "reproducible check: FAILED: two builds of $commit differ (both kept in $work)" >&2
     exit 1
 fi
-echo "reproducible check: ${#files[@]} files byte-identical from two clones of $commit"
+echo "reproducible check: passed, byte-identical from two clones of $commit: ${files[*]}"

@@ -123,6 +123,8 @@ FunctionEnd
 !macroend
 
 Section
+    ; Out of the folder, which no program may be in (as its working folder) when it goes.
+    SetOutPath "$TEMP"
     !insertmacro QUILLOMET_WAIT_UNTIL_CLOSED
     !insertmacro QUILLOMET_REMOVE "$INSTDIR\quillomet.exe"
     !insertmacro QUILLOMET_REMOVE "$INSTDIR\LICENSE.txt"
