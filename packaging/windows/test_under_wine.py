@@ -2,7 +2,7 @@
 """The Windows installer and the installed program under Wine, driven through a real X server.
 
     python3 packaging/windows/test_under_wine.py build-windows/Quillomet-<version>-setup.exe
-        [--dpi 96|144] [--screenshot FILE.png]
+        [--dpi 96|144] [--language en|zh_CN] [--screenshot FILE.png]
 
 On an Xvfb of its own and in a fresh Wine prefix set to the given DPI: installs silently (/S),
 checks the files, the Start-menu shortcut and the uninstall entry, starts the installed program,
@@ -43,8 +43,14 @@ UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quill
 LONG = 300
 # The status of an NSIS program that its script stopped (Abort).
 ABORTED = 2
-SETUP_TITLE = "Quillomet Setup"
-UNINSTALL_TITLE = "Quillomet Uninstall"
+# What the installer's and the uninstaller's windows and message boxes say, in the system's
+# language (LANG of the Wine session).
+TEXTS = {
+    "en": {"lang": "C.UTF-8", "setup": "Quillomet Setup", "uninstall": "Quillomet Uninstall",
+           "close": "Quillomet is open. Close it, then click Retry"},
+    "zh_CN": {"lang": "zh_CN.UTF-8", "setup": "Quillomet 安装", "uninstall": "Quillomet 卸载",
+              "close": "Quillomet 正在运行。请关闭它，然后点击 [重试(R)]"},
+}
 CLIENT_WIDTH_TWIPS = 5340
 TWIPS_PER_PIXEL = 15
 
@@ -143,9 +149,10 @@ def save_png(display_name, window, path):
 class Session:
     """One X server and one Wine prefix, both the test's own."""
 
-    def __init__(self, work, display_name, dpi):
+    def __init__(self, work, display_name, dpi, language):
         self.work = work
         self.dpi = dpi
+        self.texts = TEXTS[language]
         self.display = display_name
         home = work / "home"
         home.mkdir()
@@ -163,7 +170,7 @@ class Session:
             "WINEDEBUG": "-all",
             # No Mono or Gecko download prompts, no menu entries on the host.
             "WINEDLLOVERRIDES": "mscoree,mshtml,winemenubuilder.exe=d",
-            "LANG": "C.UTF-8",
+            "LANG": self.texts["lang"],
         })
 
     def run(self, *command, timeout=LONG, check_status=True):
@@ -385,6 +392,7 @@ def close_program(session):
 
 
 def test(session, installer, screenshot):
+    texts = session.texts
     # A fresh prefix, then the silent install.
     session.wine("wineboot", "--init")
     session.wait_for_wine()
@@ -472,15 +480,15 @@ def test(session, installer, screenshot):
         # program to be closed instead of failing to write it; closed, Retry goes on, and the
         # finish page starts the program again.
         setup = session.start(installer)
-        press_default_until(session, setup, SETUP_TITLE, lambda: message_boxes(setup), 3)
-        box = message_box(session, setup, "Quillomet is open. Close it, then click Retry")
+        press_default_until(session, setup, texts["setup"], lambda: message_boxes(setup), 3)
+        box = message_box(session, setup, texts["close"])
         close_program(session)
         status = program.wait(timeout=LONG)
         check(status == 0, f"the program ended with status {status}")
         press_in(session, box, "Return")  # Retry
-        press_default_until(session, setup, SETUP_TITLE, lambda: setup.poll() is not None, 5)
+        press_default_until(session, setup, texts["setup"], lambda: setup.poll() is not None, 5)
         check(setup.returncode == 0, f"the installer ended with {setup.returncode}")
-        check(all("Quillomet is open" in text for text in message_boxes(setup)),
+        check(all(texts["close"] in text for text in message_boxes(setup)),
               f"the installer showed {message_boxes(setup)}")
         check(session.file_bytes(exe) == before, "the installer did not install the program")
         wait_for("Quillomet started by the finish page",
@@ -503,11 +511,12 @@ def test(session, installer, screenshot):
     # Through the pages (the folder, Uninstall): it asks for the program to be closed; closed,
     # Retry removes it all.
     removal = session.start(uninstaller)
-    press_default_until(session, removal, UNINSTALL_TITLE, lambda: message_boxes(removal), 1)
-    box = message_box(session, removal, "Quillomet is open. Close it, then click Retry")
+    press_default_until(session, removal, texts["uninstall"], lambda: message_boxes(removal), 1)
+    box = message_box(session, removal, texts["close"])
     close_program(session)
     press_in(session, box, "Return")  # Retry
-    press_default_until(session, removal, UNINSTALL_TITLE, lambda: removal.poll() is not None, 3)
+    press_default_until(session, removal, texts["uninstall"], lambda: removal.poll() is not None,
+                        3)
     check(removal.returncode == 0, f"the uninstaller ended with {removal.returncode}")
     session.wait_for_wine()
     left = session.quillomet_paths()
@@ -533,6 +542,8 @@ def main():
     parser.add_argument("installer", type=Path)
     parser.add_argument("--dpi", type=int, default=96, choices=(96, 144),
                         help="Windows' display setting (96 dpi is 100 %%, 144 dpi 150 %%)")
+    parser.add_argument("--language", default="en", choices=sorted(TEXTS),
+                        help="the system's language, which the installer's pages speak")
     parser.add_argument("--screenshot", type=Path, help="save the window after the first total")
     arguments = parser.parse_args()
 
@@ -549,11 +560,12 @@ def main():
 
     work = Path(tempfile.mkdtemp(prefix="quillomet-wine-"))
     server, display_name = start_xvfb()
-    session = Session(work, display_name, arguments.dpi)
+    session = Session(work, display_name, arguments.dpi, arguments.language)
     try:
         add_keys_for(display_name, "２０")
         test(session, arguments.installer.resolve(), arguments.screenshot)
-        print(f"PASS: installed, used, closed and uninstalled under Wine at {arguments.dpi} dpi")
+        print(f"PASS: installed, used, closed and uninstalled under Wine at {arguments.dpi} dpi, "
+              f"in {arguments.language}")
         return 0
     except (Failure, subprocess.TimeoutExpired) as failure:
         print(f"FAIL: {failure}")
