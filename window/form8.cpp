@@ -6,6 +6,8 @@
 #include "window/command_button.h"
 #include "window/control_table.h"
 #include "window/input_feedback.h"
+#include "window/number_box.h"
+#include "window/result_box.h"
 #include "window/undo_limit.h"
 #include "window/window_role.h"
 
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 #include <limits>
@@ -56,8 +59,14 @@ Form8::Form8(QWidget *parent)
         icon.addPixmap(BakedPixmap(QStringLiteral(":/icon-%1.pixels").arg(size)));
     setWindowIcon(icon);
     resize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
+    // The picture and the captions' colours are fixed, so the controls on them keep the style's
+    // own light colours under any desktop theme: a dark theme's boxes vanish on the dark band.
+    setPalette(style()->standardPalette());
     BuildControls();
     m_events.Load();
+    // Typing at once replaces the start value, as in a box that Tab reaches: the first focus is
+    // not a Tab focus, and would leave the cursor in front of the value.
+    BoxWidget(Box::Text1)->selectAll();
     BoxWidget(Box::Text1)->setFocus();
 }
 
@@ -89,7 +98,9 @@ void Form8::BuildControls()
             break;
         }
         case Kind::TextBox: {
-            auto *box = new QLineEdit(this);
+            QLineEdit *box = QString::fromUtf8(control->name) == BoxName(Box::Text5)
+                ? new ResultBox(this)
+                : new NumberBox(this);
             box->setMaxLength(std::numeric_limits<int>::max()); // no limit, not Qt's 32767
             LimitUndo(box);
             widget = box;

@@ -3,6 +3,7 @@
 #include "window/form8.h"
 #include "window/platform_choice.h"
 #include "window/toolkit_messages.h"
+#include "window/toolkit_translation.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     ToolkitMessages messages;
     WatchForLostDisplay();
     QApplication app(argc, argv);
+    TranslateToolkit();
     WatchOnlyDisplayOf(QGuiApplication::platformName());
 
     Form8 window;
