@@ -592,24 +592,30 @@ void TestForm8::wideTotalIsNeverDrawnCut_data()
     QTest::addColumn<QString>("count");
     QTest::addColumn<int>("pointSize"); // of the result box; 0 keeps the toolkit's
     QTest::addColumn<QString>("total");
+    QTest::addColumn<bool>("selected"); // whole, by a double-click
     QTest::newRow("fits: start values") << "18"
-                                        << "2" << 0 << "508.92";
+                                        << "2" << 0 << "508.92" << false;
     QTest::newRow("exponent form") << "1e150"
-                                   << "1" << 0 << "7.85375E+299";
+                                   << "1" << 0 << "7.85375E+299" << false;
     QTest::newRow("ten characters") << "2518"
-                                    << "2" << 0 << "9959063.92";
+                                    << "2" << 0 << "9959063.92" << false;
     QTest::newRow("large desktop font") << "32"
-                                        << "10" << 20 << "8042.24";
+                                        << "10" << 20 << "8042.24" << false;
+    QTest::newRow("exponent form, selected") << "1e150"
+                                             << "1" << 0 << "7.85375E+299" << true;
+    QTest::newRow("ten characters, selected") << "2518"
+                                              << "2" << 0 << "9959063.92" << true;
 }
 
-// The ink of the total ends short of the inside of the frame, where the toolkit clips a text too
-// wide for the box, cutting a glyph.
+// The ink of the total, and of its selection, ends short of the inside of the frame, where the
+// toolkit clips a text too wide for the box, cutting a glyph.
 void TestForm8::wideTotalIsNeverDrawnCut()
 {
     QFETCH(QString, diameter);
     QFETCH(QString, count);
     QFETCH(int, pointSize);
     QFETCH(QString, total);
+    QFETCH(bool, selected);
     QLineEdit *result = Box("Text5");
     if (pointSize) {
         QFont font = result->font();
@@ -621,6 +627,10 @@ void TestForm8::wideTotalIsNeverDrawnCut()
     QTest::mouseClick(Button(), Qt::LeftButton);
     QCOMPARE(result->text(), total);
     QVERIFY(!result->hasFocus());
+    if (selected) {
+        QTest::mouseDClick(result, Qt::LeftButton, {}, QPoint(10, result->height() / 2));
+        QCOMPARE(result->selectedText(), total);
+    }
 
     const QImage drawn = result->grab().toImage();
     QCOMPARE(drawn.devicePixelRatio(), 1.0);

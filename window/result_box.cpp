@@ -42,8 +42,11 @@ FittedText FitText(const QString &text, const QFont &font, int room)
 
 void ResultBox::paintEvent(QPaintEvent *event)
 {
+    // Being edited, the box draws as any other: its cursor and a part of it selected go with the
+    // toolkit's own layout of the whole text. Selected whole, as for copying, it stays fitted.
     const int room = TextRoom(this);
-    if (hasFocus() || Fits(text(), font(), room)) {
+    const bool editing = hasFocus() && selectionLength() != text().size();
+    if (editing || Fits(text(), font(), room)) {
         NumberBox::paintEvent(event);
         return;
     }
@@ -52,8 +55,15 @@ void ResultBox::paintEvent(QPaintEvent *event)
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     const FittedText shown = FitText(text(), font(), room);
+    const QRect line = TextRect(this);
     painter.setFont(shown.font);
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(
-        TextRect(this), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown.text);
+    if (hasFocus()) {
+        const QFontMetrics metrics(shown.font);
+        const QRect selected(line.left(), line.top() + (line.height() - metrics.height() + 1) / 2,
+            metrics.horizontalAdvance(shown.text), metrics.height());
+        painter.fillRect(selected, palette().brush(QPalette::Highlight));
+        painter.setPen(palette().color(QPalette::HighlightedText));
+    }
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown.text);
 }

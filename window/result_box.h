@@ -16,8 +16,8 @@ struct FittedText
 FittedText FitText(const QString &text, const QFont &font, int room);
 
 // The result box. A total too wide for it is drawn as FitText has it, never with a digit cut at
-// its edge; its text stays the whole total, for copying and for screen readers. With the focus
-// it draws as any box, with its cursor and selection, for editing and selecting.
+// its edge, also when it is selected whole; its text stays the whole total, for copying and for
+// screen readers. While the user edits it, with a cursor in it, it draws as any box.
 class ResultBox : public NumberBox
 {
     Q_OBJECT
