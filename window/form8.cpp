@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStyle>
 
 #include <algorithm>
 #include <limits>
@@ -43,6 +42,16 @@ QString ProblemText(const InputBox &input, const BarRow &inUse)
         .arg(inUse.Count);
 }
 
+// The picture and the captions' colours are fixed, so the controls on them keep light colours
+// under any desktop theme: a dark theme's boxes and button vanish on the picture's dark band. A
+// light grey face, white boxes, black text; a selection in the light blue of Qt's Fusion style.
+QPalette LightControls()
+{
+    QPalette palette(QColor(239, 239, 239));
+    palette.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    return palette;
+}
+
 } // namespace
 
 Form8::Form8(QWidget *parent)
@@ -59,9 +68,7 @@ Form8::Form8(QWidget *parent)
         icon.addPixmap(BakedPixmap(QStringLiteral(":/icon-%1.pixels").arg(size)));
     setWindowIcon(icon);
     resize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
-    // The picture and the captions' colours are fixed, so the controls on them keep the style's
-    // own light colours under any desktop theme: a dark theme's boxes vanish on the dark band.
-    setPalette(style()->standardPalette());
+    setPalette(LightControls());
     BuildControls();
     m_events.Load();
     // Typing at once replaces the start value, as in a box that Tab reaches: the first focus is
