@@ -127,6 +127,10 @@ private slots:
     void windowIsAnnouncedAsWindow();
 
 private:
+    // Row 1 alone, the button pressed: the result box, in the given point size (0 keeps the
+    // toolkit's).
+    QLineEdit *ShowTotalOf(const QString &diameter, const QString &count, int pointSize);
+
     template<typename T>
     T *Find(const char *name) const
     {
@@ -140,6 +144,20 @@ private:
 
     std::unique_ptr<Form8> m_window;
 };
+
+QLineEdit *TestForm8::ShowTotalOf(const QString &diameter, const QString &count, int pointSize)
+{
+    QLineEdit *result = Box("Text5");
+    if (pointSize) {
+        QFont font = result->font();
+        font.setPointSize(pointSize);
+        result->setFont(font);
+    }
+    Box("Text1")->setText(diameter);
+    Box("Text2")->setText(count);
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    return result;
+}
 
 void TestForm8::init()
 {
@@ -507,15 +525,7 @@ void TestForm8::wideTotalShowsItsStart()
     QFETCH(int, pointSize);
     QFETCH(QString, total);
     QFETCH(bool, cut);
-    QLineEdit *result = Box("Text5");
-    if (pointSize) {
-        QFont font = result->font();
-        font.setPointSize(pointSize);
-        result->setFont(font);
-    }
-    Box("Text1")->setText(diameter);
-    Box("Text2")->setText(count);
-    QTest::mouseClick(Button(), Qt::LeftButton);
+    QLineEdit *result = ShowTotalOf(diameter, count, pointSize);
     QCOMPARE(result->text(), total);
     // The row shows what it is meant to: a frame and a margin of two pixels a side leave the
     // text eight pixels less than the box.
@@ -565,15 +575,7 @@ void TestForm8::wideTotalIsNeverDrawnCut()
     QFETCH(int, pointSize);
     QFETCH(QString, total);
     QFETCH(bool, selected);
-    QLineEdit *result = Box("Text5");
-    if (pointSize) {
-        QFont font = result->font();
-        font.setPointSize(pointSize);
-        result->setFont(font);
-    }
-    Box("Text1")->setText(diameter);
-    Box("Text2")->setText(count);
-    QTest::mouseClick(Button(), Qt::LeftButton);
+    QLineEdit *result = ShowTotalOf(diameter, count, pointSize);
     QCOMPARE(result->text(), total);
     QVERIFY(!result->hasFocus());
     if (selected) {
