@@ -614,7 +614,8 @@ void TestForm8::fittedTotalShrinksThenEllipsis_data()
     QTest::newRow("fits: same font") << "508.92" << 0 << true;
     QTest::newRow("ten characters: smaller type") << "9959063.92" << 0 << true;
     QTest::newRow("large desktop font: smaller type") << "8042.24" << 20 << true;
-    QTest::newRow("exponent form: cut with an ellipsis") << "7.85375E+299" << 0 << false;
+    QTest::newRow("exponent form: digits cut, exponent kept") << "7.85375E+299" << 0 << false;
+    QTest::newRow("negative exponent form") << "-7.85375E-299" << 0 << false;
     QTest::newRow("sixteen digits: cut with an ellipsis") << "12340834204517.5" << 0 << false;
 }
 
@@ -637,8 +638,11 @@ void TestForm8::fittedTotalShrinksThenEllipsis()
         const bool fits = QFontMetrics(font).horizontalAdvance(total) <= room;
         QCOMPARE(fitted.font.pointSizeF() == font.pointSizeF(), fits);
     } else {
-        QVERIFY(fitted.text.endsWith(QChar(0x2026)));
-        QVERIFY(total.startsWith(fitted.text.chopped(1)));
+        // The digits give way, up to an ellipsis; an exponent stays whole after it.
+        const QString exponent = total.contains('E') ? total.mid(total.indexOf('E')) : QString();
+        QVERIFY2(fitted.text.endsWith(QChar(0x2026) + exponent), qPrintable(fitted.text));
+        const QString digits = fitted.text.chopped(exponent.size() + 1);
+        QVERIFY2(!digits.isEmpty() && total.startsWith(digits), qPrintable(fitted.text));
         QCOMPARE(fitted.font.pointSizeF(), 7.0);
     }
 }

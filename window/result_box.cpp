@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -37,7 +38,14 @@ FittedText FitText(const QString &text, const QFont &font, int room)
     }
     if (Fits(text, smaller, room))
         return {smaller, text};
-    return {smaller, QFontMetricsF(smaller).elidedText(text, Qt::ElideRight, room)};
+    // The exponent says how large the number is: the digits before it give way, never it.
+    const QFontMetricsF metrics(smaller);
+    const qsizetype exponent = text.indexOf(u'E');
+    const QString tail = exponent > 0 ? text.mid(exponent) : QString();
+    const int digitsRoom = room - qCeil(metrics.horizontalAdvance(tail));
+    return {smaller,
+        metrics.elidedText(text.left(text.size() - tail.size()), Qt::ElideRight, digitsRoom)
+            + tail};
 }
 
 void ResultBox::paintEvent(QPaintEvent *event)

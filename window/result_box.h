@@ -7,7 +7,8 @@
 
 // A text as it is drawn in a room of some pixels: in the font's own size where it fits, else in
 // smaller type down to the smallest size that still reads well, and past that cut short with an
-// ellipsis, so that no part of a number is taken for the whole.
+// ellipsis, so that no part of a number is taken for the whole. An exponent is never cut: the
+// digits before it make room.
 struct FittedText
 {
     QFont font;
