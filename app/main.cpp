@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/platform_choice.h"
 #include "app/toolkit_messages.h"
+#include "app/toolkit_translation.h"
 #include "window/form8.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Quillomet"));
     QApplication::setDesktopFileName(QStringLiteral("org.quillomet.Quillomet"));
     QApplication app(argc, argv); // takes its own options (-platform, -display, -style, ...)
+    TranslateToolkit();
     Form8 window;
     window.show();
     return app.exec();

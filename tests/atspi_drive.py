@@ -51,7 +51,11 @@ def main():
         # This process talks to the same X server.
         os.environ["DISPLAY"] = display_name
 
-        program_environment = dict(environment, QT_QPA_PLATFORM="xcb", **ACCESSIBILITY_ON)
+        # A Chinese desktop: Qt's own texts follow it.
+        program_environment = dict(environment, QT_QPA_PLATFORM="xcb", LANG="zh_CN.UTF-8",
+                                   **ACCESSIBILITY_ON)
+        for variable in ("LC_ALL", "LC_MESSAGES", "LANGUAGE"):
+            program_environment.pop(variable, None)
         window_program = processes.start([program], env=program_environment)
         drive(checks, window_program, Atspi)
         lose_display(checks, processes, program, server, program_environment)
@@ -152,6 +156,10 @@ def drive(checks, window_program, atspi):
     xdotool("windowfocus", "--sync", str(window.id))
     checks.check(wait_for(lambda: focused() == "Text1"), "Text1 has the focus at start",
                  repr(focused()))
+    # Its start value is selected: typing at once replaces it.
+    type_text("18")
+    checks.check(wait_for(lambda: text("Text1") == "18") and text("Text1") == "18",
+                 "typing 18 at start replaces the start value", repr(text("Text1")))
 
     # The Tab cycle, forwards once round and a step back.
     visited = []
@@ -171,6 +179,15 @@ def drive(checks, window_program, atspi):
     press_button_with_mouse()
     checks.check(wait_for(lambda: text("Text5") == "508.92"), "the mouse on the button shows 508.92",
                  repr(text("Text5")))
+
+    # A double-click on the total selects the whole number, not the part between "." and the end.
+    xdotool("mousemove", "--window", str(window.id), "160", "292", "click", "--repeat", "2",
+            "--delay", "40", "1")
+    selection = wait_for(lambda: atspi.Text.get_n_selections(found["Text5"]) == 1
+                         and atspi.Text.get_selection(found["Text5"], 0))
+    checks.check(bool(selection) and (selection.start_offset, selection.end_offset) == (0, 6),
+                 "a double-click on 508.92 selects all of it",
+                 repr(selection and (selection.start_offset, selection.end_offset)))
 
     # Typed rows, and the button by Space once Tab has brought the focus to it.
     fill("Text1", "25")
@@ -205,6 +222,39 @@ def drive(checks, window_program, atspi):
     type_text("z")
     checks.check(wait_for(lambda: text("Text5").endswith("z")) and text("Text5") == "1269.17z",
                  "Enter in a box does not press the button", repr(text("Text5")))
+
+    # The toolkit's own texts in Chinese: a box's context menu. Qt keeps popups out of the
+    # application's children on the bus, so its items are read as the keyboard reaches them.
+    from gi.repository import GLib
+    reached = []
+
+    def on_focus(event):
+        if event.detail1 and event.source.get_role() == atspi.Role.MENU_ITEM:
+            reached.append(event.source.get_name())
+
+    listener = atspi.EventListener.new(on_focus)
+    listener.register("object:state-changed:focused")
+
+    def delivered(condition):
+        def check():
+            while GLib.MainContext.default().iteration(False):
+                pass
+            return condition()
+        return check
+
+    # Undo and Select All are the items open to the keyboard in a box nothing was copied from.
+    def reached_words():
+        return {word for word in ("撤消", "全选") if any(item.startswith(word) for item in reached)}
+
+    click_into("Text1")
+    xdotool("click", "3")
+    for _ in range(2):
+        keys("Down")
+    wait_for(delivered(lambda: len(reached_words()) == 2))
+    keys("Escape")
+    listener.deregister("object:state-changed:focused")
+    checks.check(len(reached_words()) == 2, "a box's context menu reads 撤消 and 全选 under zh_CN",
+                 repr(reached))
 
     # Closing the window as a window manager would: WM_DELETE_WINDOW.
     protocols = x.intern_atom("WM_PROTOCOLS")

@@ -1,17 +1,26 @@
+#include "app/toolkit_translation.h"
 #include "window/control_table.h"
 #include "window/form8.h"
+#include "window/result_box.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyleOptionFrame>
 #include <QTest>
+#include <QTranslator>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -31,6 +40,43 @@ double Contrast(QRgb a, QRgb b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The inside of a box's frame, where the toolkit lays out and clips its text.
+QRect InsideFrame(const QLineEdit *box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    return box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+}
+
+// Where the cursor stands at a position of a box's text, in the box's own pixels; the box's
+// cursor goes back to the start.
+QPoint AtPosition(QLineEdit *box, int position)
+{
+    box->setCursorPosition(position);
+    const int x = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    box->setCursorPosition(0);
+    return {x, box->height() / 2};
+}
+
+// The middle of the character at index in a box.
+QPoint MiddleOfCharacter(QLineEdit *box, int index)
+{
+    return (AtPosition(box, index) + AtPosition(box, index + 1)) / 2;
+}
+
+// A dark desktop theme, as Adwaita-dark gives it through the GTK platform theme.
+QPalette DarkPalette()
+{
+    QPalette dark(QColor(53, 53, 53), QColor(53, 53, 53));
+    dark.setColor(QPalette::Base, QColor(36, 36, 36));
+    dark.setColor(QPalette::AlternateBase, QColor(45, 45, 45));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text,
+             QPalette::ButtonText, QPalette::ToolTipText, QPalette::BrightText})
+        dark.setColor(role, QColor(238, 238, 236));
+    return dark;
+}
+
 } // namespace
 
 class TestForm8 : public QObject
@@ -42,6 +88,8 @@ private slots:
     void cleanup();
 
     void startsFilledWithFocusOnText1();
+    void typingAtStartReplacesTheStartValue_data();
+    void typingAtStartReplacesTheStartValue();
     void everyKeystrokeIsStored();
     void buttonShowsTotal();
     void enterAndEscapeDoNotPressButton_data();
@@ -62,11 +110,27 @@ private slots:
     void markReadsUnderAnyPalette();
     void wideTotalShowsItsStart_data();
     void wideTotalShowsItsStart();
+    void wideTotalIsNeverDrawnCut_data();
+    void wideTotalIsNeverDrawnCut();
+    void fittedTotalShrinksThenEllipsis_data();
+    void fittedTotalShrinksThenEllipsis();
+    void overflowHintKeepsTheWholeTotal();
+    void doubleClickSelectsTheWholeNumber_data();
+    void doubleClickSelectsTheWholeNumber();
+    void tripleClickAndDragSelectAsBefore();
+    void controlsStandOutFromThePicture_data();
+    void controlsStandOutFromThePicture();
+    void toolkitTextsFollowTheLanguage_data();
+    void toolkitTextsFollowTheLanguage();
     void accessibleNames_data();
     void accessibleNames();
     void windowIsAnnouncedAsWindow();
 
 private:
+    // Row 1 alone, the button pressed: the result box, in the given point size (0 keeps the
+    // toolkit's).
+    QLineEdit *ShowTotalOf(const QString &diameter, const QString &count, int pointSize);
+
     template<typename T>
     T *Find(const char *name) const
     {
@@ -80,6 +144,20 @@ private:
 
     std::unique_ptr<Form8> m_window;
 };
+
+QLineEdit *TestForm8::ShowTotalOf(const QString &diameter, const QString &count, int pointSize)
+{
+    QLineEdit *result = Box("Text5");
+    if (pointSize) {
+        QFont font = result->font();
+        font.setPointSize(pointSize);
+        result->setFont(font);
+    }
+    Box("Text1")->setText(diameter);
+    Box("Text2")->setText(count);
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    return result;
+}
 
 void TestForm8::init()
 {
@@ -102,6 +180,34 @@ void TestForm8::startsFilledWithFocusOnText1()
     QCOMPARE(QApplication::focusWidget(), Box("Text1"));
     QCOMPARE(m_window->Model().Row(1).Diameter, 18.0);
     QCOMPARE(m_window->Model().Row(3).Diameter, 22.0);
+}
+
+void TestForm8::typingAtStartReplacesTheStartValue_data()
+{
+    QTest::addColumn<bool>("clickAtEnd"); // a click at the end of Text1 before typing
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("typed at once: 25 replaces 18") << false << "25"
+                                                   << "25";
+    QTest::newRow("a click at its end puts the cursor there: 185") << true << "5"
+                                                                   << "185";
+}
+
+void TestForm8::typingAtStartReplacesTheStartValue()
+{
+    QFETCH(bool, clickAtEnd);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QLineEdit *text1 = Box("Text1");
+    QCOMPARE(QApplication::focusWidget(), text1);
+    if (clickAtEnd) {
+        QTest::mouseClick(
+            text1, Qt::LeftButton, {}, QPoint(text1->width() - 8, text1->height() / 2));
+        QVERIFY(!text1->hasSelectedText());
+    }
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(text1->text(), shown);
+    QCOMPARE(m_window->Model().Row(1).Diameter, shown.toDouble());
 }
 
 void TestForm8::everyKeystrokeIsStored()
@@ -378,6 +484,7 @@ void TestForm8::markReadsUnderAnyPalette()
     QCoreApplication::sendPostedEvents(); // the palette reaches the window as an event
 
     QLineEdit *edit = Box("Text1");
+    const QPalette normal = edit->palette();
     edit->setText(QStringLiteral("88mm"));
     const QPalette marked = edit->palette();
     QVERIFY(
@@ -393,7 +500,7 @@ void TestForm8::markReadsUnderAnyPalette()
     QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("text contrast %1").arg(best)));
 
     edit->setText(QStringLiteral("88"));
-    QCOMPARE(edit->palette().color(QPalette::Text), text); // the theme's own colours come back
+    QCOMPARE(edit->palette(), normal); // the box's own colours come back
 }
 
 void TestForm8::wideTotalShowsItsStart_data()
@@ -418,15 +525,7 @@ void TestForm8::wideTotalShowsItsStart()
     QFETCH(int, pointSize);
     QFETCH(QString, total);
     QFETCH(bool, cut);
-    QLineEdit *result = Box("Text5");
-    if (pointSize) {
-        QFont font = result->font();
-        font.setPointSize(pointSize);
-        result->setFont(font);
-    }
-    Box("Text1")->setText(diameter);
-    Box("Text2")->setText(count);
-    QTest::mouseClick(Button(), Qt::LeftButton);
+    QLineEdit *result = ShowTotalOf(diameter, count, pointSize);
     QCOMPARE(result->text(), total);
     // The row shows what it is meant to: a frame and a margin of two pixels a side leave the
     // text eight pixels less than the box.
@@ -444,6 +543,288 @@ void TestForm8::wideTotalShowsItsStart()
     // The hint follows the text, whoever changes it.
     result->setText(QStringLiteral("1"));
     QCOMPARE(result->toolTip(), QString());
+}
+
+void TestForm8::wideTotalIsNeverDrawnCut_data()
+{
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("pointSize"); // of the result box; 0 keeps the toolkit's
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<bool>("selected"); // whole, by a double-click
+    QTest::newRow("fits: start values") << "18"
+                                        << "2" << 0 << "508.92" << false;
+    QTest::newRow("exponent form") << "1e150"
+                                   << "1" << 0 << "7.85375E+299" << false;
+    QTest::newRow("ten characters") << "2518"
+                                    << "2" << 0 << "9959063.92" << false;
+    QTest::newRow("large desktop font") << "32"
+                                        << "10" << 20 << "8042.24" << false;
+    QTest::newRow("exponent form, selected") << "1e150"
+                                             << "1" << 0 << "7.85375E+299" << true;
+    QTest::newRow("ten characters, selected") << "2518"
+                                              << "2" << 0 << "9959063.92" << true;
+}
+
+// The ink of the total, and of its selection, ends short of the inside of the frame, where the
+// toolkit clips a text too wide for the box, cutting a glyph.
+void TestForm8::wideTotalIsNeverDrawnCut()
+{
+    QFETCH(QString, diameter);
+    QFETCH(QString, count);
+    QFETCH(int, pointSize);
+    QFETCH(QString, total);
+    QFETCH(bool, selected);
+    QLineEdit *result = ShowTotalOf(diameter, count, pointSize);
+    QCOMPARE(result->text(), total);
+    QVERIFY(!result->hasFocus());
+    if (selected) {
+        QTest::mouseDClick(result, Qt::LeftButton, {}, QPoint(10, result->height() / 2));
+        QCOMPARE(result->selectedText(), total);
+    }
+
+    const QImage drawn = result->grab().toImage();
+    QCOMPARE(drawn.devicePixelRatio(), 1.0);
+    result->clear();
+    const QImage empty = result->grab().toImage();
+    const QRect inside = InsideFrame(result);
+    int left = inside.right();
+    int right = inside.left();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (Contrast(drawn.pixel(x, y), empty.pixel(x, y)) >= 1.5) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    QVERIFY2(right > inside.center().x(), "no total is drawn");
+    QVERIFY2(right < inside.right() - 1,
+        qPrintable(QStringLiteral("ink up to x = %1, the inside ends at %2")
+                       .arg(right)
+                       .arg(inside.right())));
+    QVERIFY(left > inside.left());
+}
+
+void TestForm8::fittedTotalShrinksThenEllipsis_data()
+{
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("whole"); // the whole text, in smaller type where it must
+    QTest::newRow("fits: same font") << "508.92" << 0 << true;
+    QTest::newRow("ten characters: smaller type") << "9959063.92" << 0 << true;
+    QTest::newRow("large desktop font: smaller type") << "8042.24" << 20 << true;
+    QTest::newRow("exponent form: digits cut, exponent kept") << "7.85375E+299" << 0 << false;
+    QTest::newRow("negative exponent form") << "-7.85375E-299" << 0 << false;
+    QTest::newRow("sixteen digits: cut with an ellipsis") << "12340834204517.5" << 0 << false;
+}
+
+void TestForm8::fittedTotalShrinksThenEllipsis()
+{
+    QFETCH(QString, total);
+    QFETCH(int, pointSize);
+    QFETCH(bool, whole);
+    QLineEdit *result = Box("Text5");
+    QFont font = result->font();
+    if (pointSize)
+        font.setPointSize(pointSize);
+    const int room = InsideFrame(result).width() - 5; // two pixels a side, one for the cursor
+    const FittedText fitted = FitText(total, font, room);
+    QVERIFY(qRound(QFontMetricsF(fitted.font).horizontalAdvance(fitted.text)) <= room);
+    QVERIFY(fitted.font.pointSizeF() <= font.pointSizeF());
+    QVERIFY2(fitted.font.pointSizeF() >= 7, "smaller than the smallest readable type");
+    if (whole) {
+        QCOMPARE(fitted.text, total);
+        const bool fits = QFontMetrics(font).horizontalAdvance(total) <= room;
+        QCOMPARE(fitted.font.pointSizeF() == font.pointSizeF(), fits);
+    } else {
+        // The digits give way, up to an ellipsis; an exponent stays whole after it.
+        const QString exponent = total.contains('E') ? total.mid(total.indexOf('E')) : QString();
+        QVERIFY2(fitted.text.endsWith(QChar(0x2026) + exponent), qPrintable(fitted.text));
+        const QString digits = fitted.text.chopped(exponent.size() + 1);
+        QVERIFY2(!digits.isEmpty() && total.startsWith(digits), qPrintable(fitted.text));
+        QCOMPARE(fitted.font.pointSizeF(), 7.0);
+    }
+}
+
+// After an overflow the box still shows the last total: its hint gives the note and that total.
+void TestForm8::overflowHintKeepsTheWholeTotal()
+{
+    QLineEdit *result = Box("Text5");
+    Box("Text1")->setText("2518");
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    QCOMPARE(result->text(), QStringLiteral("9959063.92"));
+    QCOMPARE(result->toolTip(), QStringLiteral("9959063.92"));
+    Box("Text1")->setText("1e200");
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    const QString hint = QStringLiteral("结果超出数值范围，显示的是上一次的结果\n9959063.92");
+    QCOMPARE(result->text(), QStringLiteral("9959063.92"));
+    QCOMPARE(result->toolTip(), hint);
+    QCOMPARE(result->accessibleDescription(), hint);
+}
+
+void TestForm8::doubleClickSelectsTheWholeNumber_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("character"); // the one double-clicked
+    QTest::addColumn<QString>("whole");
+    QTest::newRow("total -508.92, on its sign") << "Text5" << 0 << "-508.92";
+    QTest::newRow("total -508.92, on its point") << "Text5" << 4 << "-508.92";
+    QTest::newRow("total -508.92, on its last digit") << "Text5" << 6 << "-508.92";
+    QTest::newRow("diameter 18.5, on its first digit") << "Text1" << 0 << "18.5";
+    QTest::newRow("diameter 18.5, on its point") << "Text1" << 2 << "18.5";
+    QTest::newRow("diameter 18.5, on its last digit") << "Text1" << 3 << "18.5";
+}
+
+void TestForm8::doubleClickSelectsTheWholeNumber()
+{
+    QFETCH(QString, box);
+    QFETCH(int, character);
+    QFETCH(QString, whole);
+    Box("Text1")->setText("18.5");
+    if (box == "Text5") {
+        Box("Text1")->setText("18");
+        Box("Text2")->setText("-2");
+        QTest::mouseClick(Button(), Qt::LeftButton);
+    }
+    QLineEdit *edit = Box(qPrintable(box));
+    QCOMPARE(edit->text(), whole);
+
+    QTest::mouseDClick(edit, Qt::LeftButton, {}, MiddleOfCharacter(edit, character));
+    QCOMPARE(edit->selectedText(), whole);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+    // Typing replaces the whole number.
+    QTest::keyClicks(edit, "25");
+    QCOMPARE(edit->text(), QStringLiteral("25"));
+}
+
+void TestForm8::tripleClickAndDragSelectAsBefore()
+{
+    Box("Text1")->setText("18");
+    Box("Text2")->setText("-2");
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    QLineEdit *result = Box("Text5");
+    QCOMPARE(result->text(), QStringLiteral("-508.92"));
+
+    // A triple-click selects the whole text; its third click does not put the cursor down.
+    const QPoint point = MiddleOfCharacter(result, 2);
+    QTest::mouseDClick(result, Qt::LeftButton, {}, point);
+    QTest::mouseClick(result, Qt::LeftButton, {}, point);
+    QCOMPARE(result->selectedText(), QStringLiteral("-508.92"));
+
+    // A click puts the cursor down; a drag from the sign to the point selects what it passes.
+    QTest::mouseClick(result, Qt::LeftButton, {}, MiddleOfCharacter(result, 6));
+    QVERIFY(!result->hasSelectedText());
+    // Measured first: measuring moves the cursor.
+    const QPoint sign = result->mapTo(m_window.get(), MiddleOfCharacter(result, 0) - QPoint(2, 0));
+    const QPoint five = result->mapTo(m_window.get(), MiddleOfCharacter(result, 1));
+    const QPoint decimalPoint = result->mapTo(m_window.get(), AtPosition(result, 4));
+    QWindow *window = m_window->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, sign);
+    QTest::mouseMove(window, five);
+    QTest::mouseMove(window, decimalPoint);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, decimalPoint);
+    QCOMPARE(result->selectedText(), QStringLiteral("-508"));
+
+    QTest::keyClick(result, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(result->selectedText(), QStringLiteral("-508.92"));
+}
+
+void TestForm8::controlsStandOutFromThePicture_data()
+{
+    QTest::addColumn<QPalette>("theme");
+    QTest::newRow("light theme") << QApplication::palette();
+    QTest::newRow("dark theme") << DarkPalette();
+}
+
+// Each box and the button stands out from the picture around it by its face or its frame, about
+// 2:1 under the light theme: the contrast with the picture just outside it, half of the way round
+// at least.
+void TestForm8::controlsStandOutFromThePicture()
+{
+    QFETCH(QPalette, theme);
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+    QApplication::setPalette(theme);
+    QCoreApplication::sendPostedEvents();
+    Box("Text1")->clearFocus(); // no focus frame
+
+    const QImage drawn = m_window->grab().toImage();
+    std::vector<QWidget *> controls;
+    for (const Control &control : kControls)
+        if (control.kind != Kind::Label)
+            controls.push_back(Find<QWidget>(control.name));
+    for (const Control &control : kControls)
+        Find<QWidget>(control.name)->hide();
+    const QImage picture = m_window->grab().toImage();
+
+    for (QWidget *widget : controls) {
+        const QRect rect = widget->geometry();
+        // Inside, clear of the text and the caption: near the right end of a box, the left end
+        // of the button.
+        const QPoint inside = qobject_cast<QPushButton *>(widget)
+            ? QPoint(rect.left() + 6, rect.center().y())
+            : QPoint(rect.right() - 5, rect.center().y());
+        const QRgb face = drawn.pixel(inside);
+        const QRgb frame = drawn.pixel(rect.left(), rect.center().y());
+        std::vector<double> around;
+        const auto add = [&](int x, int y) {
+            const QRgb behind = picture.pixel(x, y);
+            around.push_back(std::max(Contrast(face, behind), Contrast(frame, behind)));
+        };
+        const QRect ring = rect.adjusted(-3, -3, 3, 3);
+        for (int x = ring.left(); x <= ring.right(); ++x) {
+            add(x, ring.top());
+            add(x, ring.bottom());
+        }
+        for (int y = ring.top(); y <= ring.bottom(); ++y) {
+            add(ring.left(), y);
+            add(ring.right(), y);
+        }
+        std::ranges::sort(around);
+        const double median = around[around.size() / 2];
+        QVERIFY2(median >= 1.9,
+            qPrintable(QStringLiteral("%1: contrast %2").arg(widget->objectName()).arg(median)));
+    }
+}
+
+void TestForm8::toolkitTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("texts"); // some of a text box's context menu, in order
+    QTest::newRow("Simplified Chinese") << QLocale(QLocale::Chinese, QLocale::China)
+                                        << QStringList {"撤消", "复制", "粘贴", "全选"};
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates)
+                             << QStringList {"&Undo", "&Copy", "&Paste", "Select All"};
+}
+
+void TestForm8::toolkitTextsFollowTheLanguage()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, texts);
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm"))
+        QSKIP("Qt's translations are not installed (qt6-translations-l10n)");
+    const QLocale before;
+    const auto restore = qScopeGuard([&before] {
+        qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator *>());
+        QLocale::setDefault(before);
+    });
+    QLocale::setDefault(locale);
+    TranslateToolkit();
+
+    const std::unique_ptr<QMenu> menu(Box("Text1")->createStandardContextMenu());
+    QStringList shown;
+    for (const QAction *action : menu->actions())
+        if (!action->isSeparator())
+            shown << action->text();
+    qsizetype from = 0;
+    for (const QString &text : texts) {
+        const auto found = std::find_if(shown.cbegin() + from, shown.cend(),
+            [&text](const QString &item) { return item.startsWith(text); });
+        QVERIFY2(found != shown.cend(), qPrintable(text + " in " + shown.join(", ")));
+        from = found - shown.cbegin() + 1;
+    }
 }
 
 void TestForm8::accessibleNames_data()

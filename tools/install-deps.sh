@@ -19,15 +19,18 @@ test_packages="
     xvfb xauth libx11-dev
     dbus at-spi2-core python3 python3-gi gir1.2-atspi-2.0 python3-xlib
     weston xwayland qt6-wayland python3-pil
+    qt6-translations-l10n
     dpkg-dev lintian desktop-file-utils appstream xdotool
     libxdamage-dev libbenchmark-dev
 "
 
 # The Windows program: MinGW-w64, Debian's qtbase source and host tools for tools/windows-qt.sh,
-# NSIS and zip for the installer and the zip, osslsigncode and openssl for signing them (and unzip
-# for the test of that), Wine (64-bit) with an X server, input and clipboard for its test.
+# Qt's Chinese translation to build in, NSIS and zip for the installer and the zip, osslsigncode
+# and openssl for signing them (and unzip for the test of that), Wine (64-bit) with an X server,
+# input and clipboard for its test.
 windows_packages="
     ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev-tools dpkg-dev xz-utils
+    qt6-translations-l10n
     nsis zip osslsigncode openssl unzip
     wine wine64 fonts-wine xvfb xdotool xclip python3 python3-xlib
 "

@@ -6,6 +6,8 @@
 #include "window/command_button.h"
 #include "window/control_table.h"
 #include "window/input_feedback.h"
+#include "window/number_box.h"
+#include "window/result_box.h"
 #include "window/window_role.h"
 
 #include <QIcon>
@@ -37,6 +39,16 @@ QString ProblemText(const InputBox &input, const BarRow &inUse)
         .arg(inUse.Count);
 }
 
+// The picture and the captions' colours are fixed, so the controls on them keep light colours
+// under any desktop theme: a dark theme's boxes and button vanish on the picture's dark band. A
+// light grey face, white boxes, black text; a selection in the light blue of Qt's Fusion style.
+QPalette LightControls()
+{
+    QPalette palette(QColor(239, 239, 239));
+    palette.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    return palette;
+}
+
 } // namespace
 
 Form8::Form8(QWidget *parent)
@@ -53,8 +65,12 @@ Form8::Form8(QWidget *parent)
         icon.addPixmap(BakedPixmap(QStringLiteral(":/icon-%1.pixels").arg(size)));
     setWindowIcon(icon);
     resize(ClientSize());
+    setPalette(LightControls());
     BuildControls();
     m_events.Load();
+    // Typing at once replaces the start value, as in a box that Tab reaches: the first focus is
+    // not a Tab focus, and would leave the cursor in front of the value.
+    BoxWidget(Box::Text1)->selectAll();
     BoxWidget(Box::Text1)->setFocus();
 }
 
@@ -86,7 +102,9 @@ void Form8::BuildControls()
             break;
         }
         case Kind::TextBox: {
-            auto *box = new QLineEdit(this);
+            QLineEdit *box = QString::fromUtf8(control->name) == BoxName(Box::Text5)
+                ? new ResultBox(this)
+                : new NumberBox(this);
             box->setMaxLength(std::numeric_limits<int>::max()); // no limit, not Qt's 32767
             widget = box;
             break;

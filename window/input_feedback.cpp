@@ -1,13 +1,12 @@
 #include "window/input_feedback.h"
 
 #include "window/caption_font.h"
+#include "window/number_box.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPalette>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
 namespace {
 
@@ -17,21 +16,6 @@ const char *const kProblemProperty = "inputProblem";
 // text would all but vanish.
 const QColor kMarkBackground(255, 224, 224);
 const QColor kMarkText(32, 32, 32);
-
-// The width a line edit has for its text: its contents less the text margins and two pixels a
-// side, and one pixel for the cursor.
-int TextRoom(const QLineEdit *box)
-{
-    QStyleOptionFrame option;
-    option.initFrom(box);
-    option.lineWidth =
-        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
-    const QRect contents = box->style()
-                               ->subElementRect(QStyle::SE_LineEditContents, &option, box)
-                               .marginsRemoved(box->textMargins());
-    constexpr int kHorizontalMargin = 2;
-    return contents.width() - 2 * kHorizontalMargin - 1;
-}
 
 // Keeps what it takes to tell whether a box shows its whole text: the style's measures and the
 // font's metrics are too slow to take afresh on every change of the text, and change only with
@@ -63,14 +47,12 @@ private:
 void UpdateHint(QLineEdit *box)
 {
     QString hint = box->property(kProblemProperty).toString();
-    if (hint.isEmpty()) {
-        const WholeTextOffer *offer = nullptr;
-        for (const QObject *child : box->children())
-            if ((offer = dynamic_cast<const WholeTextOffer *>(child)))
-                break;
-        if (offer && !offer->Fits(box->text()))
-            hint = box->text();
-    }
+    const WholeTextOffer *offer = nullptr;
+    for (const QObject *child : box->children())
+        if ((offer = dynamic_cast<const WholeTextOffer *>(child)))
+            break;
+    if (offer && !offer->Fits(box->text()))
+        hint = hint.isEmpty() ? box->text() : hint + u'\n' + box->text();
     if (box->toolTip() == hint)
         return;
     box->setToolTip(hint);

@@ -9,7 +9,7 @@ class QLineEdit;
 // mark away.
 void ShowInputProblem(QLineEdit *box, const QString &reason);
 
-// From now on, whenever the box's text is too wide to be seen whole and the box is not marked,
-// its tooltip and accessible description hold the whole text, so that a cut-off number can still
-// be read in full.
+// From now on, whenever the box's text is too wide to be seen whole in the box's font, its
+// tooltip and accessible description hold the whole text, after the reason of a mark if it has
+// one, so that a number drawn smaller or cut short can still be read in full.
 void OfferWholeText(QLineEdit *box);
