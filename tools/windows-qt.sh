@@ -31,11 +31,11 @@ options="-release -static -static-runtime -xplatform win32-g++
     -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-testlib
     -no-feature-concurrent -no-feature-xml -no-dbus
     -no-feature-tabletevent -opengl dynamic -no-feature-vulkan
-    -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -qt-freetype -qt-harfbuzz -qt-doubleconversion
+    -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -no-freetype -qt-harfbuzz -qt-doubleconversion
     -no-feature-zstd -no-feature-gif -no-feature-ico -no-feature-textmarkdownreader
     -no-feature-textmarkdownwriter -no-feature-textodfwriter -no-feature-pdf -no-feature-picture
     -no-feature-movie -no-feature-imageformat_ppm -no-feature-imageformat_xbm
-    -no-feature-mimetype-database -no-feature-systemtrayicon
+    -no-feature-mimetype -no-feature-timezone -no-feature-systemtrayicon
     -no-feature-cssparser -no-feature-style-stylesheet -no-feature-style-fusion
     -no-feature-colordialog -no-feature-filedialog -no-feature-fontdialog
     -no-feature-progressdialog -no-feature-errormessage -no-feature-wizard -no-feature-mdiarea
@@ -46,7 +46,33 @@ options="-release -static -static-runtime -xplatform win32-g++
     -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-dial -no-feature-progressbar
     -no-feature-lcdnumber -no-feature-splashscreen -no-feature-keysequenceedit
     -no-feature-commandlinkbutton -no-feature-textbrowser -no-feature-syntaxhighlighter
-    -no-feature-scroller -no-feature-rubberband -no-feature-whatsthis -no-feature-statustip"
+    -no-feature-scroller -no-feature-rubberband -no-feature-whatsthis -no-feature-statustip
+    -no-feature-gestures
+    -no-feature-undocommand -no-feature-undostack -no-feature-undogroup
+    -no-feature-desktopservices -no-feature-process -no-feature-sharedmemory
+    -no-feature-systemsemaphore -no-feature-filesystemwatcher
+    -no-feature-islamiccivilcalendar -no-feature-jalalicalendar -no-feature-hijricalendar
+    -no-feature-sortfilterproxymodel -no-feature-transposeproxymodel
+    -no-feature-concatenatetablesproxymodel -no-feature-stringlistmodel"
+
+# Two changes to Qt's own build lists, which no configure option makes, for a smaller program:
+# - one picture of the common style instead of all (0.3 MiB of PNG files: Qt's standard icons for
+#   dialogs, file views and the like, none of which the window shows; its context menus have no
+#   icons on Windows). One stays because a static QApplication loads the resource it is in;
+# - no just-in-time compiler for regular expressions (PCRE2's JIT, 0.14 MiB): Qt's patterns run
+#   in PCRE2's interpreter instead.
+# Their names go into the cache key with the options.
+source_changes="one-common-style-picture pcre2-without-jit"
+change_sources() {
+    sed -i -e '/^set(qstyle_resource_files$/,/^)$/{/^set(\|^)$\|cleartext-16\.png/!d}' \
+        src/widgets/CMakeLists.txt
+    sed -i -e 's/^\(qt_internal_extend_target(BundledPcre2 CONDITION QNX OR UIKIT\)$/\1 OR WIN32/' \
+        src/3rdparty/pcre2/CMakeLists.txt
+    grep -q 'CONDITION QNX OR UIKIT OR WIN32$' src/3rdparty/pcre2/CMakeLists.txt &&
+        ! grep -q 'styles/images/standardbutton' src/widgets/CMakeLists.txt &&
+        grep -q 'styles/images/cleartext-16.png' src/widgets/CMakeLists.txt ||
+        { echo "windows-qt.sh: Qt's build lists are not as expected" >&2; return 1; }
+}
 
 # The Debian version of Qt, from the host tools' package (qt6-base-dev brings them).
 debian_version() {
@@ -56,7 +82,7 @@ debian_version() {
 }
 
 prefix_of() {
-    key=$(printf '%s\n%s\n' "$1" "$options" | tr -s ' \n' '  ' | sha256sum | cut -c1-12)
+    key=$(printf '%s\n%s\n%s\n' "$1" "$options" "$source_changes" | tr -s ' \n' '  ' | sha256sum | cut -c1-12)
     upstream=${1%%+*}
     echo "$cache/qt-$upstream-windows-x64-static-$key"
 }
@@ -114,6 +140,7 @@ apt-get -q $apt_private update || echo "windows-qt.sh: some source lists could n
 # shellcheck disable=SC2086
 (cd "$work" && apt-get -q $apt_private source --download-only "qt6-base=$version")
 (cd "$work" && dpkg-source -x ./qt6-base_*.dsc qtbase >/dev/null)
+(cd "$work/qtbase" && change_sources)
 
 step 3 "Configuring Qt (static, Core/Gui/Widgets, windows plugin)"
 mkdir -p "$work/build"

@@ -38,6 +38,8 @@ from pathlib import Path
 
 SKIP = 77
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tests"))
+from xvfb import start_xvfb  # noqa: E402  (the tests' own Xvfb starter)
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillomet"
 # Generous: a first Wine start on a slow two-core machine takes a while; nothing here is timed.
 LONG = 300
@@ -74,20 +76,6 @@ def control_rectangles():
     table = (ROOT / "window" / "control_table.h").read_text(encoding="utf-8")
     row = re.compile(r'\{\s*"(\w+)",\s*Kind::\w+,\s*"[^"]*",\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+),')
     return {m[1]: tuple(int(v) for v in m.groups()[1:]) for m in row.finditer(table)}
-
-
-def start_xvfb():
-    """An X server on a display it picks itself; returns the process and the display name."""
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-         "-noreset"],
-        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    number = server.stdout.readline().strip()
-    if not number:
-        server.kill()
-        server.wait()
-        raise Failure("Xvfb did not start")
-    return server, ":" + number.decode()
 
 
 def add_keys_for(display_name, text):
@@ -146,6 +134,34 @@ def save_png(display_name, window, path):
         + chunk(b"IEND", b""))
 
 
+def mapped_windows(display_name):
+    """The ids of the root window's children that are mapped now."""
+    connection = xdisplay.Display(display_name)
+    ids = {child.id for child in connection.screen().root.query_tree().children
+           if child.get_attributes().map_state == X.IsViewable}
+    connection.close()
+    return ids
+
+
+def context_menu(window, control):
+    """The pixels of the menu that a right-click on the control opens (closed again with Escape),
+    with its size: the menu is a window of its own, the one that the click maps."""
+    display_name = window.session.display
+    before = mapped_windows(display_name)
+    window.session.xdotool("mousemove", *window.point(control), "click", "3")
+    popup = None
+    deadline = time.monotonic() + LONG
+    while popup is None and time.monotonic() < deadline:
+        time.sleep(0.5)
+        popup = next(iter(mapped_windows(display_name) - before), None)
+    check(popup is not None, f"a right-click on {control} opened no menu")
+    time.sleep(1)  # drawn
+    pixels = window_pixels(display_name, popup)
+    window.keys("Escape")
+    wait_for("the menu to close", lambda: popup not in mapped_windows(display_name))
+    return pixels
+
+
 class Session:
     """One X server and one Wine prefix, both the test's own."""
 
@@ -160,7 +176,7 @@ class Session:
         self.env = {k: v for k, v in os.environ.items()
                     if not k.startswith(("WINE", "XDG_", "QT_"))}
         # QT_ variables are left out on purpose: the program chooses its own font engine
-        # (DirectWrite, window/platform_choice.cpp) here exactly as on Windows. Qt 6.4's default
+        # (DirectWrite, app/platform_choice.cpp) here exactly as on Windows. Qt 6.4's default
         # GDI engine draws no text in the boxes under Wine, which the test looks for.
         self.env.update({
             "HOME": str(home),  # nothing of Wine's reaches the real home folder
@@ -418,6 +434,19 @@ def test(session, installer, screenshot):
     check("uninstall.exe" in (session.registry_value("UninstallString") or ""),
           "the uninstall entry has no uninstaller")
 
+    # Qt's own texts follow the system's language: on a Chinese Windows, a box's context menu
+    # is not the one an English Windows shows.
+    if session.texts["lang"] != TEXTS["en"]["lang"]:
+        english = subprocess.Popen(["wine", str(folder / "quillomet.exe")],
+                                   env=dict(session.env, LANG=TEXTS["en"]["lang"]),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            english_menu = context_menu(Window(session, find_window(session, english)), "Text1")
+        finally:
+            english.kill()
+            english.wait()
+        session.wait_for_wine()
+
     # The installed program, as the shortcut starts it.
     program = subprocess.Popen(["wine", str(folder / "quillomet.exe")], env=session.env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -443,6 +472,9 @@ def test(session, installer, screenshot):
             check(window.ink(box) > 0, f"{box} draws no text")
         if screenshot:
             save_png(session.display, int(window.id), screenshot)
+        if session.texts["lang"] != TEXTS["en"]["lang"]:
+            check(context_menu(window, "Text1") != english_menu,
+                  "the context menu is the English one: Qt's translation is not in the program")
 
         # A count that is not a number keeps the last one (3); Shift+Tab back to Text1, and
         # full-width digits as a Chinese input method types them; the button pressed with the
@@ -558,8 +590,12 @@ def main():
         print(f"FAIL: no installer at {arguments.installer}")
         return 1
 
+    try:
+        server, display_name = start_xvfb()
+    except RuntimeError as failure:
+        print(f"FAIL: {failure}")
+        return 1
     work = Path(tempfile.mkdtemp(prefix="quillomet-wine-"))
-    server, display_name = start_xvfb()
     session = Session(work, display_name, arguments.dpi, arguments.language)
     try:
         add_keys_for(display_name, "２０")

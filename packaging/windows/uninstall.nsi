@@ -107,8 +107,14 @@ Function ConfirmPage
     ${NSD_CreateText} 25% 43u 75% 12u "$INSTDIR"
     Pop $0
     SendMessage $0 ${EM_SETREADONLY} 1 0
-    Call QuillometWindowTitle
+    ; NSIS sets the page's title once the page runs, so the title is set again just after.
+    ${NSD_CreateTimer} ConfirmPageTitle 1
     nsDialogs::Show
+FunctionEnd
+
+Function ConfirmPageTitle
+    ${NSD_KillTimer} ConfirmPageTitle
+    Call QuillometWindowTitle
 FunctionEnd
 
 ; Deletes one file of the program; stops the uninstallation, with status 2, where it stays.
