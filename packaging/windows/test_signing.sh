@@ -1,10 +1,10 @@
 #!/bin/sh
 # The Windows build signs what runs on Windows when it is given a certificate: with a throwaway
 # self-signed one made here (openssl), a build of its own in a temporary folder must sign
-# quillomet.exe, the uninstaller, the installer and the quillomet.exe inside the zip, each
-# accepted by osslsigncode verify against that certificate. A wrong password and an unreadable
-# file stop the configuration with a message that says so, and the password is found in no file
-# of the build and in none of its output.
+# quillomet.exe, the uninstaller and the pages it carries, the installer and the quillomet.exe
+# inside the zip, each accepted by osslsigncode verify against that certificate. A wrong password
+# and an unreadable file stop the configuration with a message that says so, and the password is
+# found in no file of the build and in none of its output.
 #   sh packaging/windows/test_signing.sh SOURCE-DIR
 # Exits 77 (a skip) when openssl, osslsigncode or unzip is missing.
 set -eu
@@ -46,13 +46,15 @@ if QUILLOMET_SIGN_PASSWORD=wrong configure "$work/wrong" "$work/certificate.p12"
     >"$work/wrong.log" 2>&1; then
     fail "a wrong password did not stop the configuration"
 fi
-grep -q "does not open with the password in QUILLOMET_SIGN_PASSWORD" "$work/wrong.log" ||
+# CMake wraps its messages: the words are looked for across lines.
+said() { tr -s ' \n' '  ' <"$2" | grep -q "$1"; }
+said "does not open with the password in QUILLOMET_SIGN_PASSWORD" "$work/wrong.log" ||
     fail "a wrong password stopped the configuration without saying so: $(tail -5 "$work/wrong.log")"
 if QUILLOMET_SIGN_PASSWORD=$password configure "$work/missing" "$work/none.p12" \
     >"$work/missing.log" 2>&1; then
     fail "a missing certificate file did not stop the configuration"
 fi
-grep -q "The certificate file .*none.p12 cannot be read" "$work/missing.log" ||
+said "The certificate file .*none.p12 cannot be read" "$work/missing.log" ||
     fail "a missing certificate stopped the configuration without saying so"
 
 # The signed build.
@@ -71,6 +73,7 @@ grep -q "Windows programs are signed with" "$work/build.log" ||
 mkdir "$work/zip"
 (cd "$work/zip" && unzip -q "$build"/Quillomet-*-windows-x64.zip)
 for file in "$build/quillomet.exe" "$build/packaging/windows/staging/uninstall.exe" \
+    "$build/packaging/windows/uninstall-pages.exe" \
     "$build"/Quillomet-*-setup.exe "$work"/zip/Quillomet-*/quillomet.exe; do
     [ -f "$file" ] || fail "no $file"
     osslsigncode verify -CAfile "$work/certificate.pem" -in "$file" >"$work/verify.log" 2>&1 ||

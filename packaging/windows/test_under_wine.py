@@ -6,9 +6,11 @@
 
 On an Xvfb of its own and in a fresh Wine prefix set to the given DPI: installs silently (/S),
 checks the files, the Start-menu shortcut and the uninstall entry, starts the installed program,
-types into its boxes with real key presses (xdotool), moves with Tab and Shift+Tab, presses the
-button with Space and with the mouse, reads Text5 through the clipboard (select all and copy in
-the box; Wine shares the clipboard with X).
+types into its boxes with real key presses (xdotool; what is typed first replaces the 18 of
+Text1), moves with Tab and Shift+Tab, presses the button with Space and with the mouse, reads
+Text5 through the clipboard (select all and copy in the box, and a double-click and copy; Wine
+shares the clipboard with X). On a Chinese Windows, a box's context menu must not be the one that
+the program shows on an English Windows (Qt's Chinese texts are built in).
 
 With the program still open, it installs again, silently (which must fail and leave the program
 as it is) and through the installer's pages, which must ask for the program to be closed; the
@@ -189,8 +191,9 @@ class Session:
             "LANG": self.texts["lang"],
         })
 
-    def run(self, *command, timeout=LONG, check_status=True):
-        result = subprocess.run(command, env=self.env, capture_output=True, timeout=timeout)
+    def run(self, *command, timeout=LONG, check_status=True, env=None):
+        result = subprocess.run(command, env=env or self.env, capture_output=True,
+                                timeout=timeout)
         if check_status and result.returncode != 0:
             raise Failure(f"{' '.join(map(str, command))} ended with {result.returncode}: "
                           f"{result.stderr.decode(errors='replace')[-2000:]}")
@@ -223,7 +226,10 @@ class Session:
         subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=60)
 
     def xdotool(self, *arguments):
-        return self.run("xdotool", *arguments, timeout=60).stdout.decode().strip()
+        # xdotool reads what it types in the C library's locale, which a Chinese LANG names but
+        # the build machine may not have: C.UTF-8 is always there.
+        return self.run("xdotool", *arguments, timeout=60,
+                        env=dict(self.env, LANG="C.UTF-8")).stdout.decode().strip()
 
     def registry_value(self, name):
         result = self.wine("reg", "query", UNINSTALL_KEY, "/v", name, check_status=False)
@@ -239,11 +245,29 @@ class Session:
         return self.wine("reg", "query", UNINSTALL_KEY, check_status=False).returncode == 0
 
     def quillomet_paths(self):
-        return sorted(str(p.relative_to(self.prefix)) for p in (self.prefix / "drive_c").rglob("*")
-                      if "quillomet" in p.name.lower())
+        """What of Quillomet is on drive C:, but for uninstall.exe's own file in the folder of
+        the user's temporary folder that it moved itself to (no running program can delete its
+        own file): that folder holds nothing else."""
+        paths = []
+        for path in (self.prefix / "drive_c").rglob("*"):
+            if "quillomet" not in path.name.lower():
+                continue
+            if (path.parent.name == "Temp"
+                    and re.fullmatch(r"Quillomet-uninstall-\d+-\d+", path.name)
+                    and [child.name for child in path.iterdir()] == ["uninstall.exe"]):
+                continue
+            paths.append(str(path.relative_to(self.prefix)))
+        return sorted(paths)
 
     def file_bytes(self, path):
         return path.read_bytes() if path.is_file() else None
+
+    def set_clipboard(self, text):
+        # xclip stays behind to serve the selection until another client takes it: no pipe of
+        # ours goes with it.
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.env,
+                       input=text.encode(), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
 
     def clipboard(self):
         result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
@@ -290,17 +314,30 @@ class Window:
         self.keys("ctrl+a")
         self.session.xdotool("type", "--delay", "60", text)
 
-    def total(self):
-        """Text5's text: click into it, select all, copy, read the X clipboard."""
-        self.click("Text5")
-        self.keys("ctrl+a", "ctrl+c")
+    def double_click_copy(self, control):
+        """Double-clicks the middle of the control, copies, reads the X clipboard (emptied
+        first, so that a copy of the same text as before is seen too)."""
+        self.session.set_clipboard("")
+        self.last_copied = ""
+        self.session.xdotool("mousemove", *self.point(control), "click", "--repeat", "2",
+                             "--delay", "80", "1")
+        self.keys("ctrl+c")
+        self.last_copied = self.wait_for_new_copy()
+
+    def wait_for_new_copy(self):
         deadline = time.monotonic() + 30
         text = self.session.clipboard()
         while text == self.last_copied and time.monotonic() < deadline:
             time.sleep(0.2)
             text = self.session.clipboard()
-        self.last_copied = text
         return text
+
+    def total(self):
+        """Text5's text: click into it, select all, copy, read the X clipboard."""
+        self.click("Text5")
+        self.keys("ctrl+a", "ctrl+c")
+        self.last_copied = self.wait_for_new_copy()
+        return self.last_copied
 
 
 def find_window(session, process):
@@ -458,13 +495,18 @@ def test(session, installer, screenshot):
         # With the pointer over the window (no window manager: the keys go where it points), the
         # keys reach Text1, which has the focus on start. Tab: Text2, then the button, Space
         # presses it.
+        # Text1's 18 is selected at the start, so what is typed first replaces it.
         session.xdotool("mousemove", *window.point("Label5"))
-        window.replace_text("25")
+        session.xdotool("type", "--delay", "60", "25")
         window.keys("Tab")
         window.replace_text("3")
         window.keys("Tab", "space")
         # Row 1: 3 bars of 25, 3 × 3.1415 × 25² ÷ 4; the other rows have no bars.
         check(window.total() == "1472.58", f"Text5 shows {window.last_copied!r}, not 1472.58")
+        # A double-click anywhere in the total selects all of it, as Windows' edit boxes do.
+        window.double_click_copy("Text5")
+        check(window.last_copied == "1472.58",
+              f"a double-click on Text5 copied {window.last_copied!r}, not 1472.58")
         # The boxes hold their texts and draw them too: the font engine draws in line edits.
         window.click("Text1")
         time.sleep(1)

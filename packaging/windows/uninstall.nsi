@@ -1,14 +1,13 @@
-; The uninstaller, uninstall.exe, which the installer puts beside quillomet.exe; made by
-; packaging/windows/CMakeLists.txt with makensis, which defines VERSION, PUBLISHER, ICON and
-; OUTFILE.
+; The uninstaller's pages and work, an NSIS program of the installer kind, made by
+; packaging/windows/CMakeLists.txt with makensis, which defines VERSION, PUBLISHER, ICON,
+; FINISH_PICTURE (a BMP file) and OUTFILE. It goes into uninstall.exe (uninstall_launcher.cpp),
+; which moves itself out of the program's folder, runs this program on that folder (/D=) and
+; waits for it: an NSIS program cannot move or remove its own file while it runs.
 ;
-; It is an NSIS program of the installer kind, not one that WriteUninstaller makes: those copy
-; themselves to the temporary folder, start the copy and end at once, so that "uninstall.exe /S"
-; returned before anything was removed. This one removes the program from the folder it runs
-; from, and ends when all is done; /S removes it without a window. Its status is 0 when every
+; It is not one that WriteUninstaller makes: those copy themselves to the temporary folder, start
+; the copy and end at once, so that "uninstall.exe /S" returned before anything was removed. This
+; one ends when all is done; /S removes the program without a window. Its status is 0 when every
 ; file of Quillomet is gone and 2 when one could not be removed (the uninstall entry then stays).
-; Windows lets a running program's file be moved but not deleted, so at the end it moves itself
-; into its own temporary folder, as NSIS's uninstallers leave their copy there.
 
 Unicode true
 Target amd64-unicode
@@ -40,12 +39,13 @@ VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${FINISH_PICTURE}"
 !define MUI_ABORTWARNING
 !define MUI_ABORTWARNING_TEXT "$(UninstallCancel)"
 
 !insertmacro QUILLOMET_WINDOW_TITLE_FUNCTION "$(^UninstallCaption)"
 
-; The pages of NSIS's own uninstallers: which folder goes, then the removal.
+; The pages of NSIS's own uninstallers: which folder goes, the removal, the end.
 Page custom ConfirmPage
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW QuillometWindowTitle
 !define MUI_PAGE_HEADER_TEXT "$(UninstallingTitle)"
@@ -55,6 +55,12 @@ Page custom ConfirmPage
 !define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "$(NotUninstalledTitle)"
 !define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "$(NotUninstalledSubtitle)"
 !insertmacro MUI_PAGE_INSTFILES
+; A finish page, as the installer has: it also keeps the window's title the caption alone, which
+; the end of the removal would otherwise give NSIS's subtitle " ".
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW QuillometWindowTitle
+!define MUI_FINISHPAGE_TITLE "$(UninstallFinishTitle)"
+!define MUI_FINISHPAGE_TEXT "$(UninstallFinishText)"
+!insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "SimpChinese"
@@ -77,6 +83,12 @@ LangString NotUninstalledTitle ${LANG_ENGLISH} "Uninstallation Aborted"
 LangString NotUninstalledTitle ${LANG_SIMPCHINESE} "卸载中止"
 LangString NotUninstalledSubtitle ${LANG_ENGLISH} "Uninstall was not completed successfully."
 LangString NotUninstalledSubtitle ${LANG_SIMPCHINESE} "卸载程序未能完成卸载。"
+LangString UninstallFinishTitle ${LANG_ENGLISH} "Completing $(^NameDA) Uninstall"
+LangString UninstallFinishTitle ${LANG_SIMPCHINESE} "$(^NameDA) 卸载程序结束"
+LangString UninstallFinishText ${LANG_ENGLISH} \
+    "$(^NameDA) has been uninstalled from your computer.$\r$\n$\r$\nClick Finish to close the uninstaller."
+LangString UninstallFinishText ${LANG_SIMPCHINESE} \
+    "$(^NameDA) 已经成功从本机卸载。$\r$\n$\r$\n点击 [完成(F)] 关闭卸载程序。"
 LangString UninstallCancel ${LANG_ENGLISH} "Are you sure you want to quit $(^Name) Uninstall?"
 LangString UninstallCancel ${LANG_SIMPCHINESE} "你确定要退出 $(^Name) 卸载程序？"
 LangString CloseQuillomet ${LANG_ENGLISH} \
@@ -92,8 +104,10 @@ LangString NotRemoved ${LANG_SIMPCHINESE} \
 Var ConfirmDialog
 
 Function .onInit
-    ; The folder it was installed in is the one this program runs from.
-    StrCpy $INSTDIR $EXEDIR
+    ; The folder comes with /D=; started on its own, this program removes the folder it is in.
+    ${If} $INSTDIR == ""
+        StrCpy $INSTDIR $EXEDIR
+    ${EndIf}
 FunctionEnd
 
 Function ConfirmPage
@@ -136,17 +150,8 @@ Section
     !insertmacro QUILLOMET_REMOVE "$INSTDIR\LICENSE.txt"
     !insertmacro QUILLOMET_REMOVE "$INSTDIR\OFL.txt"
     !insertmacro QUILLOMET_REMOVE "$SMPROGRAMS\Quillomet.lnk"
-    ; This program's own file, last: out of the folder, which then goes (when nothing else of the
-    ; user's is in it).
-    InitPluginsDir
-    ClearErrors
-    Rename "$EXEPATH" "$PLUGINSDIR\uninstall.exe"
-    ${If} ${Errors}
-        StrCpy $1 "$EXEPATH"
-        MessageBox MB_OK|MB_ICONSTOP "$(NotRemoved)" /SD IDOK
-        SetErrorLevel 2
-        Abort "$(NotRemoved)"
-    ${EndIf}
+    ; uninstall.exe has moved itself out already; where it could not, it is named here.
+    !insertmacro QUILLOMET_REMOVE "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
