@@ -190,6 +190,14 @@ class Session:
             "WINEDLLOVERRIDES": "mscoree,mshtml,winemenubuilder.exe=d",
             "LANG": self.texts["lang"],
         })
+        # Wine takes the system's language from the C library's locale, which the build machine
+        # may not have made: the test makes its own (LOCPATH).
+        if self.texts["lang"] != "C.UTF-8":
+            locales = work / "locales"
+            locales.mkdir()
+            self.run("localedef", "-i", self.texts["lang"].split(".")[0], "-f", "UTF-8",
+                     str(locales / self.texts["lang"]), timeout=120)
+            self.env["LOCPATH"] = str(locales)
 
     def run(self, *command, timeout=LONG, check_status=True, env=None):
         result = subprocess.run(command, env=env or self.env, capture_output=True,
@@ -228,8 +236,9 @@ class Session:
     def xdotool(self, *arguments):
         # xdotool reads what it types in the C library's locale, which a Chinese LANG names but
         # the build machine may not have: C.UTF-8 is always there.
+        env = {k: v for k, v in self.env.items() if k != "LOCPATH"}
         return self.run("xdotool", *arguments, timeout=60,
-                        env=dict(self.env, LANG="C.UTF-8")).stdout.decode().strip()
+                        env=dict(env, LANG="C.UTF-8")).stdout.decode().strip()
 
     def registry_value(self, name):
         result = self.wine("reg", "query", UNINSTALL_KEY, "/v", name, check_status=False)
