@@ -22,7 +22,7 @@ if [ -z "${QUILLOMET_SIGN_PASSWORD+set}" ]; then
 fi
 rm -f "$file.signed"
 if ! log=$(printf '%s' "$QUILLOMET_SIGN_PASSWORD" |
-    "$tool" sign -pkcs12 "$certificate" -readpass - -h sha256 \
+    "$tool" sign -pkcs12 "$certificate" -readpass /dev/stdin -h sha256 \
         -n Quillomet -i https://quillomet.org/ -time "$signing_time" \
         -in "$file" -out "$file.signed" 2>&1); then
     rm -f "$file.signed"
