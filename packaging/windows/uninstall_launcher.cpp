@@ -16,8 +16,7 @@
 // uninstallers leave their copy there: no running program can delete its own file.
 #include <windows.h>
 
-#include <cwchar>
-#include <iterator>
+#include <string>
 
 namespace {
 
@@ -26,15 +25,8 @@ constexpr WORD kPagesResource = 1;
 constexpr WORD kRawData = 10;
 constexpr DWORD kLongPath = 32768;
 
-wchar_t self_path[kLongPath];
-wchar_t folder[kLongPath];
-wchar_t work[kLongPath];
-wchar_t moved_self[kLongPath];
-wchar_t pages[kLongPath];
-wchar_t command_line[3 * kLongPath];
-
 // Writes the NSIS program out of this program's resources; false where it cannot.
-bool WritePages()
+bool WritePages(const std::wstring &pages)
 {
     HRSRC resource =
         FindResourceW(nullptr, MAKEINTRESOURCEW(kPagesResource), MAKEINTRESOURCEW(kRawData));
@@ -43,8 +35,8 @@ bool WritePages()
     const DWORD size = resource ? SizeofResource(nullptr, resource) : 0;
     if (!bytes || size == 0)
         return false;
-    HANDLE file =
-        CreateFileW(pages, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(
+        pages.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
@@ -52,19 +44,17 @@ bool WritePages()
     return CloseHandle(file) && complete;
 }
 
-// Runs the NSIS program and returns its status, or 2 where it did not start.
-DWORD RunPages(const wchar_t *arguments)
+// Runs the NSIS program on the folder and returns its status, or 2 where it did not start.
+DWORD RunPages(const std::wstring &pages, const wchar_t *arguments, const std::wstring &folder,
+    const std::wstring &work)
 {
     // /D= names the folder to remove; NSIS wants it last, and without quotes.
-    if (std::swprintf(
-            command_line, std::size(command_line), L"\"%ls\" %ls /D=%ls", pages, arguments, folder)
-        < 0)
-        return 2;
+    std::wstring commandLine = L"\"" + pages + L"\" " + arguments + L" /D=" + folder;
     STARTUPINFOW startup {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process {};
-    if (!CreateProcessW(
-            pages, command_line, nullptr, nullptr, FALSE, 0, nullptr, work, &startup, &process))
+    if (!CreateProcessW(pages.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+            work.c_str(), &startup, &process))
         return 2;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 2;
@@ -78,43 +68,40 @@ DWORD RunPages(const wchar_t *arguments)
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int)
 {
-    const DWORD length = GetModuleFileNameW(nullptr, self_path, kLongPath);
-    if (length == 0 || length >= kLongPath)
+    std::wstring self(kLongPath, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), kLongPath));
+    const std::wstring::size_type lastSeparator = self.rfind(L'\\');
+    if (self.empty() || self.size() >= kLongPath || lastSeparator == std::wstring::npos)
         return 2;
-    std::wcscpy(folder, self_path);
-    wchar_t *last_separator = std::wcsrchr(folder, L'\\');
-    if (!last_separator)
-        return 2;
-    *last_separator = L'\0';
+    const std::wstring folder = self.substr(0, lastSeparator);
 
-    wchar_t temp[MAX_PATH + 1];
-    const DWORD temp_length = GetTempPathW(MAX_PATH + 1, temp);
-    if (temp_length == 0 || temp_length > MAX_PATH)
+    std::wstring temp(MAX_PATH + 1, L'\0');
+    temp.resize(GetTempPathW(MAX_PATH + 1, temp.data()));
+    if (temp.empty() || temp.size() > MAX_PATH)
         return 2;
     // A folder of its own, named for this run.
-    if (std::swprintf(work, kLongPath, L"%lsQuillomet-uninstall-%lu-%lu", temp,
-            GetCurrentProcessId(), GetTickCount())
-            < 0
-        || std::swprintf(moved_self, kLongPath, L"%ls\\uninstall.exe", work) < 0
-        || std::swprintf(pages, kLongPath, L"%ls\\pages.exe", work) < 0
-        || !CreateDirectoryW(work, nullptr))
+    const std::wstring work = temp + L"Quillomet-uninstall-"
+        + std::to_wstring(GetCurrentProcessId()) + L'-' + std::to_wstring(GetTickCount());
+    const std::wstring movedSelf = work + L"\\uninstall.exe";
+    const std::wstring pages = work + L"\\pages.exe";
+    if (!CreateDirectoryW(work.c_str(), nullptr))
         return 2;
-    if (!WritePages()) {
-        RemoveDirectoryW(work);
+    if (!WritePages(pages)) {
+        RemoveDirectoryW(work.c_str());
         return 2;
     }
 
     // Out of the program's folder, so that the folder can go. Where this cannot be done (a
     // temporary folder on another drive), the NSIS program finds this file still there, says
     // that it could not be removed, and keeps the uninstall entry.
-    bool self_in_work = MoveFileExW(self_path, moved_self, 0);
-    const DWORD status = RunPages(arguments);
-    DeleteFileW(pages);
+    bool selfInWork = MoveFileExW(self.c_str(), movedSelf.c_str(), 0);
+    const DWORD status = RunPages(pages, arguments, folder, work);
+    DeleteFileW(pages.c_str());
     // Not uninstalled: back where the uninstall entry looks for it (the folder is still there,
     // as the NSIS program removes it last).
-    if (self_in_work && status != 0 && MoveFileExW(moved_self, self_path, 0))
-        self_in_work = false;
-    if (!self_in_work)
-        RemoveDirectoryW(work);
+    if (selfInWork && status != 0 && MoveFileExW(movedSelf.c_str(), self.c_str(), 0))
+        selfInWork = false;
+    if (!selfInWork)
+        RemoveDirectoryW(work.c_str());
     return static_cast<int>(status);
 }
