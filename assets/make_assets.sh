@@ -151,18 +151,19 @@ done
 # spread into grey over two pixel rows at the captions' sizes.
 # ---------------------------------------------------------------------------
 SOURCE_FONT=/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc
-CHARACTERS="$("$PY" - "$HERE/../window" <<'PYEOF'
+CHARACTERS="$("$PY" - "$HERE/../events" "$HERE/../window" <<'PYEOF'
 import pathlib, re, sys
 # CJK radicals, punctuation, kana and ideographs; compatibility ideographs and
 # forms; full-width forms (the cue texts' comma); the supplementary ideographs
 cjk = re.compile("[\u2e80-\u9fff\uf900-\ufaff\ufe30-\ufe4f\uff00-\uffef"
                  "\U00020000-\U0003ffff]")
 found = set()
-for path in sorted(pathlib.Path(sys.argv[1]).iterdir()):
-    if path.suffix in (".h", ".cpp"):
-        found.update(cjk.findall(path.read_text(encoding="utf-8")))
+for folder in sys.argv[1:]:
+    for path in sorted(pathlib.Path(folder).iterdir()):
+        if path.suffix in (".h", ".cpp"):
+            found.update(cjk.findall(path.read_text(encoding="utf-8")))
 if not found:
-    sys.exit("no CJK characters found in " + sys.argv[1])
+    sys.exit("no CJK characters found in " + " ".join(sys.argv[1:]))
 print("".join(sorted(found)))
 PYEOF
 )"

@@ -2,7 +2,7 @@
 // the same captions, colours and point sizes, in plain Qt. No picture, no shipped font, no model:
 // what any Qt program with this window costs, to hold the program's start-up against.
 #include "events/form8_events.h"
-#include "window/control_table.h"
+#include "window/pixel_geometry.h"
 
 #include <QApplication>
 #include <QLabel>

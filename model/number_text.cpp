@@ -148,6 +148,11 @@ std::string_view TrimTrailingZeros(std::string_view digits)
 
 } // namespace
 
+bool IsNumeral(std::string_view text)
+{
+    return Split(ToAscii(text)).has_value();
+}
+
 std::optional<double> ParseReal(std::string_view text)
 {
     const std::string ascii = ToAscii(text);
@@ -243,6 +248,25 @@ std::string FormatTwoDecimals(double value)
     return text;
 }
 
+namespace {
+
+std::string WithCapitalExponent(std::string text)
+{
+    if (const std::size_t e = text.find('e'); e != std::string::npos)
+        text[e] = 'E';
+    return text;
+}
+
+} // namespace
+
+std::string FormatExponent(double value, int digitsAfterPoint)
+{
+    std::array<char, 40> buffer {};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+        std::chars_format::scientific, digitsAfterPoint);
+    return WithCapitalExponent(std::string(buffer.data(), result.ptr));
+}
+
 std::string FormatGeneral(double value)
 {
     if (value == 0)
@@ -253,10 +277,7 @@ std::string FormatGeneral(double value)
     std::array<char, 400> buffer {};
     const auto format = exponentForm ? std::chars_format::scientific : std::chars_format::fixed;
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format);
-    std::string text(buffer.data(), result.ptr);
-    if (const std::size_t e = text.find('e'); e != std::string::npos)
-        text[e] = 'E';
-    return text;
+    return WithCapitalExponent(std::string(buffer.data(), result.ptr));
 }
 
 } // namespace number_text

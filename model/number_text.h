@@ -13,6 +13,9 @@ namespace number_text {
 // A finite 64-bit float, or nothing when the text is not a number or lies beyond the float range.
 std::optional<double> ParseReal(std::string_view text);
 
+// Whether the text is written as a number, of any size: "1e400" is one, beyond the float range.
+bool IsNumeral(std::string_view text);
+
 // A whole number in -32768 ... 32767 (written as "2", "2.0" or "2e1"), or nothing.
 std::optional<std::int16_t> ParseCount(std::string_view text);
 
@@ -26,5 +29,9 @@ std::string FormatTwoDecimals(double value);
 // zeros, in plain decimal notation for ordinary magnitudes and "7.85375E+299" beyond them. Zero
 // has no sign.
 std::string FormatGeneral(double value);
+
+// The exponent form with the given count of digits after the point, rounded to the nearest:
+// "2.3561E+10" for 23560778777.36 and 4 digits.
+std::string FormatExponent(double value, int digitsAfterPoint);
 
 } // namespace number_text

@@ -1,6 +1,7 @@
 #include "app/toolkit_translation.h"
-#include "window/control_table.h"
+#include "tests/total_reading.h"
 #include "window/form8.h"
+#include "window/pixel_geometry.h"
 #include "window/result_box.h"
 
 #include <QAccessible>
@@ -112,8 +113,8 @@ private slots:
     void wideTotalShowsItsStart();
     void wideTotalIsNeverDrawnCut_data();
     void wideTotalIsNeverDrawnCut();
-    void fittedTotalShrinksThenEllipsis_data();
-    void fittedTotalShrinksThenEllipsis();
+    void fittedTotalReadsAsTheTotal_data();
+    void fittedTotalReadsAsTheTotal();
     void overflowHintKeepsTheWholeTotal();
     void doubleClickSelectsTheWholeNumber_data();
     void doubleClickSelectsTheWholeNumber();
@@ -606,45 +607,37 @@ void TestForm8::wideTotalIsNeverDrawnCut()
     QVERIFY(left > inside.left());
 }
 
-void TestForm8::fittedTotalShrinksThenEllipsis_data()
+void TestForm8::fittedTotalReadsAsTheTotal_data()
 {
     QTest::addColumn<QString>("total");
-    QTest::addColumn<int>("pointSize");
-    QTest::addColumn<bool>("whole"); // the whole text, in smaller type where it must
-    QTest::newRow("fits: same font") << "508.92" << 0 << true;
-    QTest::newRow("ten characters: smaller type") << "9959063.92" << 0 << true;
-    QTest::newRow("large desktop font: smaller type") << "8042.24" << 20 << true;
-    QTest::newRow("exponent form: digits cut, exponent kept") << "7.85375E+299" << 0 << false;
-    QTest::newRow("negative exponent form") << "-7.85375E-299" << 0 << false;
-    QTest::newRow("sixteen digits: cut with an ellipsis") << "12340834204517.5" << 0 << false;
+    QTest::addColumn<int>("pointSize"); // 0 keeps the toolkit's
+    QTest::newRow("fits: same font") << "508.92" << 0;
+    QTest::newRow("ten characters") << "9959063.92" << 0;
+    QTest::newRow("eleven whole digits") << "23560778777.36" << 0;
+    QTest::newRow("negative, eleven whole digits") << "-23560778777.36" << 0;
+    QTest::newRow("exponent form") << "7.85375E+299" << 0;
+    QTest::newRow("negative exponent form") << "-7.85375E-299" << 0;
+    QTest::newRow("large desktop font") << "837832689.82" << 20;
 }
 
-void TestForm8::fittedTotalShrinksThenEllipsis()
+// Whatever form and size it takes, the total drawn fits its box, in type no smaller than reads
+// well, and stands for the total: a number of its sign and size.
+void TestForm8::fittedTotalReadsAsTheTotal()
 {
     QFETCH(QString, total);
     QFETCH(int, pointSize);
-    QFETCH(bool, whole);
     QLineEdit *result = Box("Text5");
     QFont font = result->font();
     if (pointSize)
         font.setPointSize(pointSize);
-    const int room = InsideFrame(result).width() - 5; // two pixels a side, one for the cursor
+    const int room = TextRoom(result);
     const FittedText fitted = FitText(total, font, room);
-    QVERIFY(qRound(QFontMetricsF(fitted.font).horizontalAdvance(fitted.text)) <= room);
+    QVERIFY(TextFits(fitted.text, fitted.font, room));
     QVERIFY(fitted.font.pointSizeF() <= font.pointSizeF());
     QVERIFY2(fitted.font.pointSizeF() >= 7, "smaller than the smallest readable type");
-    if (whole) {
+    QVERIFY2(ReadsAs(fitted.text.toStdString(), total.toDouble()), qPrintable(fitted.text));
+    if (TextFits(total, font, room))
         QCOMPARE(fitted.text, total);
-        const bool fits = QFontMetrics(font).horizontalAdvance(total) <= room;
-        QCOMPARE(fitted.font.pointSizeF() == font.pointSizeF(), fits);
-    } else {
-        // The digits give way, up to an ellipsis; an exponent stays whole after it.
-        const QString exponent = total.contains('E') ? total.mid(total.indexOf('E')) : QString();
-        QVERIFY2(fitted.text.endsWith(QChar(0x2026) + exponent), qPrintable(fitted.text));
-        const QString digits = fitted.text.chopped(exponent.size() + 1);
-        QVERIFY2(!digits.isEmpty() && total.startsWith(digits), qPrintable(fitted.text));
-        QCOMPARE(fitted.font.pointSizeF(), 7.0);
-    }
 }
 
 // After an overflow the box still shows the last total: its hint gives the note and that total.

@@ -1,5 +1,5 @@
-#include "window/control_table.h"
 #include "window/form8.h"
+#include "window/pixel_geometry.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "window/form8.h"
 
-#include "model/number_text.h"
+#include "events/input_cues.h"
 #include "window/baked_pixels.h"
 #include "window/caption_font.h"
 #include "window/command_button.h"
-#include "window/control_table.h"
 #include "window/input_feedback.h"
 #include "window/number_box.h"
+#include "window/pixel_geometry.h"
 #include "window/result_box.h"
 #include "window/window_role.h"
 
@@ -30,22 +30,11 @@ QString BoxName(Box box)
     return QStringLiteral("Text%1").arg(static_cast<int>(box) + 1);
 }
 
-QString ProblemText(const InputBox &input, const BarRow &inUse)
-{
-    if (input.quantity == Quantity::Diameter)
-        return QStringLiteral("不是有效的数字，计算仍使用上一个有效值 %1")
-            .arg(QString::fromStdString(number_text::FormatGeneral(inUse.Diameter)));
-    return QStringLiteral("根数应为 -32768 至 32767 之间的整数，计算仍使用上一个有效值 %1")
-        .arg(inUse.Count);
-}
-
-// The picture and the captions' colours are fixed, so the controls on them keep light colours
-// under any desktop theme: a dark theme's boxes and button vanish on the picture's dark band. A
-// light grey face, white boxes, black text; a selection in the light blue of Qt's Fusion style.
+// Under any desktop theme, the light colours that the control table gives the controls.
 QPalette LightControls()
 {
-    QPalette palette(QColor(239, 239, 239));
-    palette.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    QPalette palette {QColor::fromRgb(kControlFace)};
+    palette.setColor(QPalette::Highlight, QColor::fromRgb(kSelection));
     return palette;
 }
 
@@ -130,7 +119,6 @@ void Form8::BuildControls()
         if (InputFor(box))
             connect(m_boxes[i], &QLineEdit::textChanged, this, [this, box] { OnChange(box); });
     }
-    OfferWholeText(BoxWidget(Box::Text5));
 
     std::ranges::sort(focusable, {}, &std::pair<int, QWidget *>::first);
     for (std::size_t i = 1; i < focusable.size(); ++i)
@@ -161,16 +149,13 @@ void Form8::SetText(Box box, const std::string &text)
 void Form8::OnChange(Box box)
 {
     const ModelResult result = m_events.Change(box);
-    const InputBox input = *InputFor(box);
-    ShowInputProblem(BoxWidget(box),
-        result == ModelResult::Success ? QString() : ProblemText(input, m_model.Row(input.row)));
+    ShowInputProblem(
+        BoxWidget(box), QString::fromStdString(ChangeCue(box, result, Text(box), m_model)));
 }
 
 void Form8::OnCommand1Click()
 {
     const ModelResult result = m_events.Command1Click();
-    ShowInputProblem(BoxWidget(Box::Text5),
-        result == ModelResult::ComputeOverflow
-            ? QStringLiteral("结果超出数值范围，显示的是上一次的结果")
-            : QString());
+    ShowInputProblem(
+        BoxWidget(Box::Text5), QString::fromStdString(ClickCue(result, Text(Box::Text5), m_model)));
 }

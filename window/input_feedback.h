@@ -13,3 +13,6 @@ void ShowInputProblem(QLineEdit *box, const QString &reason);
 // tooltip and accessible description hold the whole text, after the reason of a mark if it has
 // one, so that a number drawn smaller or cut short can still be read in full.
 void OfferWholeText(QLineEdit *box);
+
+// Brings the tooltip and accessible description up to date, for a box whose room or font changed.
+void UpdateHint(QLineEdit *box);

@@ -1,5 +1,6 @@
 #include "window/number_box.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -27,4 +28,9 @@ QRect TextRect(const QLineEdit *box)
                                .marginsRemoved(box->textMargins());
     constexpr int kHorizontalMargin = 2;
     return contents.adjusted(kHorizontalMargin, 0, -kHorizontalMargin, 0);
+}
+
+bool TextFits(const QString &text, const QFont &font, int room)
+{
+    return qRound(QFontMetricsF(font).horizontalAdvance(text)) <= room;
 }

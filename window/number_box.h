@@ -24,3 +24,6 @@ inline int TextRoom(const QLineEdit *box)
 {
     return TextRect(box).width() - 1;
 }
+
+// Whether a text in a font fits a room of some pixels, as the toolkit lays it out.
+bool TextFits(const QString &text, const QFont &font, int room);

@@ -1,11 +1,15 @@
 #include "window/result_box.h"
 
+#include "events/shortened_total.h"
+#include "window/input_feedback.h"
+
+#include <QEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QtMath>
+#include <QTextOption>
 
 #include <algorithm>
 
@@ -14,16 +18,11 @@ namespace {
 // Small print, as in a status line: about 9 px at 96 dpi.
 constexpr double kSmallestPointSize = 7;
 
-bool Fits(const QString &text, const QFont &font, int room)
-{
-    return qRound(QFontMetricsF(font).horizontalAdvance(text)) <= room;
-}
-
 } // namespace
 
 FittedText FitText(const QString &text, const QFont &font, int room)
 {
-    if (Fits(text, font, room))
+    if (TextFits(text, font, room))
         return {font, text};
     const double own = QFontInfo(font).pointSizeF();
     const double smallest = std::min(own, kSmallestPointSize);
@@ -32,29 +31,30 @@ FittedText FitText(const QString &text, const QFont &font, int room)
     double size = std::clamp(own * room / advance, smallest, own);
     QFont smaller = font;
     smaller.setPointSizeF(size);
-    while (!Fits(text, smaller, room) && size > smallest) {
+    while (!TextFits(text, smaller, room) && size > smallest) {
         size = std::max(size - 0.25, smallest);
         smaller.setPointSizeF(size);
     }
-    if (Fits(text, smaller, room))
-        return {smaller, text};
-    // The exponent says how large the number is: the digits before it give way, never it.
-    const QFontMetricsF metrics(smaller);
-    const qsizetype exponent = text.indexOf(u'E');
-    const QString tail = exponent > 0 ? text.mid(exponent) : QString();
-    const int digitsRoom = room - qCeil(metrics.horizontalAdvance(tail));
-    return {smaller,
-        metrics.elidedText(text.left(text.size() - tail.size()), Qt::ElideRight, digitsRoom)
-            + tail};
+    const std::string shorter = ShortenedTotal(text.toStdString(), [&](const std::string &form) {
+        return TextFits(QString::fromStdString(form), smaller, room);
+    });
+    return {smaller, QString::fromStdString(shorter)};
+}
+
+ResultBox::ResultBox(QWidget *parent)
+    : NumberBox(parent)
+{
+    OfferWholeText(this);
 }
 
 void ResultBox::paintEvent(QPaintEvent *event)
 {
     // Being edited, the box draws as any other: its cursor and a part of it selected go with the
-    // toolkit's own layout of the whole text. Selected whole, as for copying, it stays fitted.
+    // toolkit's own layout of the whole text.
+    const bool selectedWhole = !text().isEmpty() && selectionLength() == text().size();
+    const bool editing = (hasFocus() || hasSelectedText()) && !selectedWhole;
     const int room = TextRoom(this);
-    const bool editing = hasFocus() && selectionLength() != text().size();
-    if (editing || Fits(text(), font(), room)) {
+    if (editing || TextFits(text(), font(), room)) {
         NumberBox::paintEvent(event);
         return;
     }
@@ -63,15 +63,36 @@ void ResultBox::paintEvent(QPaintEvent *event)
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     const FittedText shown = FitText(text(), font(), room);
+    // As the toolkit's own box lays out a number: in the direction of the text itself, which is
+    // left to right for digits under any layout, and aligned after that direction.
+    const Qt::LayoutDirection direction =
+        shown.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::Alignment aligned = QStyle::visualAlignment(direction, alignment());
+    const QFontMetrics metrics(shown.font);
     const QRect line = TextRect(this);
+    const QRect ink = QStyle::alignedRect(
+        direction, aligned, QSize(metrics.horizontalAdvance(shown.text), metrics.height()), line);
     painter.setFont(shown.font);
     painter.setPen(palette().color(QPalette::Text));
-    if (hasFocus()) {
-        const QFontMetrics metrics(shown.font);
-        const QRect selected(line.left(), line.top() + (line.height() - metrics.height() + 1) / 2,
-            metrics.horizontalAdvance(shown.text), metrics.height());
-        painter.fillRect(selected, palette().brush(QPalette::Highlight));
+    if (selectedWhole) {
+        painter.fillRect(ink, palette().brush(QPalette::Highlight));
         painter.setPen(palette().color(QPalette::HighlightedText));
     }
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown.text);
+    QTextOption option(aligned);
+    option.setTextDirection(direction);
+    option.setWrapMode(QTextOption::NoWrap);
+    painter.drawText(ink, shown.text, option);
+}
+
+void ResultBox::resizeEvent(QResizeEvent *event)
+{
+    NumberBox::resizeEvent(event);
+    UpdateHint(this);
+}
+
+void ResultBox::changeEvent(QEvent *event)
+{
+    NumberBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        UpdateHint(this);
 }

@@ -5,10 +5,9 @@
 #include <QFont>
 #include <QString>
 
-// A text as it is drawn in a room of some pixels: in the font's own size where it fits, else in
-// smaller type down to the smallest size that still reads well, and past that cut short with an
-// ellipsis, so that no part of a number is taken for the whole. An exponent is never cut: the
-// digits before it make room.
+// A total as drawn in a room of some pixels: in the font's own size where it fits, else in
+// smaller type down to the smallest size that still reads well, and past that in the shorter
+// form that the front ends share, which never reads as a smaller number.
 struct FittedText
 {
     QFont font;
@@ -17,15 +16,18 @@ struct FittedText
 FittedText FitText(const QString &text, const QFont &font, int room);
 
 // The result box. A total too wide for it is drawn as FitText has it, never with a digit cut at
-// its edge, also when it is selected whole; its text stays the whole total, for copying and for
-// screen readers. While the user edits it, with a cursor in it, it draws as any box.
+// its edge, highlighted whenever it is selected whole; its text stays the whole total, for
+// copying and for screen readers, and its tooltip holds the whole total too. While the user edits
+// it, with a cursor or a part of it selected, it draws as any box.
 class ResultBox : public NumberBox
 {
     Q_OBJECT
 
 public:
-    using NumberBox::NumberBox;
+    explicit ResultBox(QWidget *parent);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Whether a text, drawn as the front end draws the result box, fits inside it.
+using FitsInBox = std::function<bool(const std::string &text)>;
+
+// The longest form of a total that fits its box, for both front ends. A shorter form never reads
+// as a smaller number: the digits before the point are never cut unless an exponent says how many
+// there were. The first of these that fits is drawn:
+//   the whole total;
+//   fewer digits after the point, cut before "…": "837832689.8…";
+//   the exponent form of a total in fixed form, with as many digits as fit: "2.3561E+10";
+//   the digits of an exponent form cut before "…", the exponent kept whole: "7.8…E+299";
+//   the sign and the exponent of an exponent form alone: "-…E-299";
+//   "…" alone, for a box too narrow for any number.
+std::string ShortenedTotal(const std::string &total, const FitsInBox &fits);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "events/control_table.h"
+
+#include <QRect>
+#include <QSize>
+
+// The control table's twips in the toolkit's pixels.
+constexpr QSize ClientSize()
+{
+    return {Pixels(kClientWidth), Pixels(kClientHeight)};
+}
+
+constexpr QRect PixelRect(const Control &control)
+{
+    return {
+        Pixels(control.left), Pixels(control.top), Pixels(control.width), Pixels(control.height)};
+}
