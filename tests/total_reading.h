@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 // What a reader takes a total drawn in a shorter form for: the values it may stand for. A form
@@ -17,7 +18,7 @@ struct TotalReading
 };
 
 inline std::optional<TotalReading> ReadTotal(std::string shown)
-{
+try {
     const std::string ellipsis = "\u2026";
     TotalReading reading;
     if (shown == ellipsis) {
@@ -62,6 +63,8 @@ inline std::optional<TotalReading> ReadTotal(std::string shown)
         reading.high = digits * scale + unit / 2;
     }
     return reading;
+} catch (const std::logic_error &) { // no digits where they belong: not a number
+    return std::nullopt;
 }
 
 // Whether the total is one of the values that its shorter form stands for.

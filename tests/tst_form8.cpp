@@ -1,4 +1,5 @@
 #include "app/toolkit_translation.h"
+#include "tests/drawn_text.h"
 #include "tests/total_reading.h"
 #include "window/form8.h"
 #include "window/pixel_geometry.h"
@@ -106,6 +107,7 @@ private slots:
     void captionsAreReadable();
     void badInputIsMarked_data();
     void badInputIsMarked();
+    void overflowIsMarkedOnResult_data();
     void overflowIsMarkedOnResult();
     void markReadsUnderAnyPalette_data();
     void markReadsUnderAnyPalette();
@@ -119,6 +121,8 @@ private slots:
     void doubleClickSelectsTheWholeNumber_data();
     void doubleClickSelectsTheWholeNumber();
     void tripleClickAndDragSelectAsBefore();
+    void selectionStaysHighlightedInAnInactiveWindow_data();
+    void selectionStaysHighlightedInAnInactiveWindow();
     void controlsStandOutFromThePicture_data();
     void controlsStandOutFromThePicture();
     void toolkitTextsFollowTheLanguage_data();
@@ -422,6 +426,11 @@ void TestForm8::badInputIsMarked_data()
                                        << "0.5" << count.arg(0);
     QTest::newRow("count out of range") << "Text4"
                                         << "40000" << count.arg(0);
+    const QString beyond = QStringLiteral("数值超出计算范围，计算仍使用上一个有效值 %1");
+    QTest::newRow("diameter beyond the float range") << "Text1"
+                                                     << "1e400" << beyond.arg(18);
+    QTest::newRow("negative, full-width, beyond the range") << "Text6"
+                                                            << "－１e400" << beyond.arg(22);
 }
 
 void TestForm8::badInputIsMarked()
@@ -447,14 +456,30 @@ void TestForm8::badInputIsMarked()
     QCOMPARE(edit->palette().color(QPalette::Base), normal);
 }
 
+void TestForm8::overflowIsMarkedOnResult_data()
+{
+    QTest::addColumn<bool>("pressedBefore");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("after a total") << true << "508.92"
+                                   << "结果超出数值范围，显示的是上一次的结果";
+    QTest::newRow("at the first press: no total to keep") << false << ""
+                                                          << "结果超出数值范围";
+}
+
 void TestForm8::overflowIsMarkedOnResult()
 {
+    QFETCH(bool, pressedBefore);
+    QFETCH(QString, kept);
+    QFETCH(QString, note);
     QLineEdit *result = Box("Text5");
-    QTest::mouseClick(Button(), Qt::LeftButton);
+    if (pressedBefore)
+        QTest::mouseClick(Button(), Qt::LeftButton);
     Box("Text1")->setText("1e200");
     QTest::mouseClick(Button(), Qt::LeftButton);
-    QCOMPARE(result->text(), QStringLiteral("508.92"));
-    QCOMPARE(result->toolTip(), QStringLiteral("结果超出数值范围，显示的是上一次的结果"));
+    QCOMPARE(result->text(), kept);
+    QCOMPARE(result->toolTip(), note);
+    QCOMPARE(result->accessibleDescription(), note);
     QCOMPARE(result->palette().color(QPalette::Base), QColor(255, 224, 224));
 
     Box("Text1")->setText("20");
@@ -553,22 +578,38 @@ void TestForm8::wideTotalIsNeverDrawnCut_data()
     QTest::addColumn<int>("pointSize"); // of the result box; 0 keeps the toolkit's
     QTest::addColumn<QString>("total");
     QTest::addColumn<bool>("selected"); // whole, by a double-click
-    QTest::newRow("fits: start values") << "18"
-                                        << "2" << 0 << "508.92" << false;
-    QTest::newRow("exponent form") << "1e150"
-                                   << "1" << 0 << "7.85375E+299" << false;
-    QTest::newRow("ten characters") << "2518"
-                                    << "2" << 0 << "9959063.92" << false;
-    QTest::newRow("large desktop font") << "32"
-                                        << "10" << 20 << "8042.24" << false;
+    QTest::addColumn<bool>("reversed"); // the right-to-left layout of -reverse
+    const QList<std::tuple<const char *, const char *, const char *, int, const char *>> totals {
+        {"fits: start values", "18", "2", 0, "508.92"},
+        {"exponent form", "1e150", "1", 0, "7.85375E+299"},
+        {"negative, exponent form", "1e150", "-1", 0, "-7.85375E+299"},
+        {"ten characters", "2518", "2", 0, "9959063.92"},
+        {"negative, ten characters", "2518", "-2", 0, "-9959063.92"},
+        {"nine whole digits", "12345", "7", 0, "837832689.82"},
+        {"eleven whole digits", "99999", "3", 0, "23560778777.36"},
+        {"negative, eleven whole digits", "99999", "-3", 0, "-23560778777.36"},
+        {"fourteen whole digits", "99999", "5000", 0, "39267964628926.9"},
+        {"negative, fifteen whole digits", "99999", "-32768", 0, "-257346532992135"},
+        {"large desktop font", "32", "10", 20, "8042.24"},
+        {"large desktop font, eleven whole digits", "99999", "3", 20, "23560778777.36"},
+    };
+    for (const auto &[name, diameter, count, pointSize, total] : totals) {
+        for (const bool reversed : {false, true}) {
+            const QByteArray row = QByteArray(name) + (reversed ? ", right to left" : "");
+            QTest::newRow(row) << diameter << count << pointSize << total << false << reversed;
+        }
+    }
     QTest::newRow("exponent form, selected") << "1e150"
-                                             << "1" << 0 << "7.85375E+299" << true;
+                                             << "1" << 0 << "7.85375E+299" << true << false;
     QTest::newRow("ten characters, selected") << "2518"
-                                              << "2" << 0 << "9959063.92" << true;
+                                              << "2" << 0 << "9959063.92" << true << false;
 }
 
 // The ink of the total, and of its selection, ends short of the inside of the frame, where the
-// toolkit clips a text too wide for the box, cutting a glyph.
+// toolkit clips a text too wide for the box, cutting a glyph. Read back from the pixels, what is
+// drawn stands for the total: its sign, its digits as far as they go, and how many whole digits
+// it has, said by the digits themselves or by an exponent. Under a right-to-left layout the number
+// still reads left to right, and starts where the toolkit's own box starts a number.
 void TestForm8::wideTotalIsNeverDrawnCut()
 {
     QFETCH(QString, diameter);
@@ -576,6 +617,10 @@ void TestForm8::wideTotalIsNeverDrawnCut()
     QFETCH(int, pointSize);
     QFETCH(QString, total);
     QFETCH(bool, selected);
+    QFETCH(bool, reversed);
+    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    if (reversed)
+        QApplication::setLayoutDirection(Qt::RightToLeft);
     QLineEdit *result = ShowTotalOf(diameter, count, pointSize);
     QCOMPARE(result->text(), total);
     QVERIFY(!result->hasFocus());
@@ -586,25 +631,29 @@ void TestForm8::wideTotalIsNeverDrawnCut()
 
     const QImage drawn = result->grab().toImage();
     QCOMPARE(drawn.devicePixelRatio(), 1.0);
+    result->setText(QStringLiteral("0"));
+    const QImage shortTotal = result->grab().toImage();
     result->clear();
     const QImage empty = result->grab().toImage();
     const QRect inside = InsideFrame(result);
-    int left = inside.right();
-    int right = inside.left();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            if (Contrast(drawn.pixel(x, y), empty.pixel(x, y)) >= 1.5) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-    }
-    QVERIFY2(right > inside.center().x(), "no total is drawn");
-    QVERIFY2(right < inside.right() - 1,
+    const InkColumns ink = FindInk(drawn, empty, inside);
+    QVERIFY2(ink.right - ink.left > inside.width() / 3, "no total is drawn");
+    QVERIFY2(ink.right < inside.right() - 1,
         qPrintable(QStringLiteral("ink up to x = %1, the inside ends at %2")
-                       .arg(right)
+                       .arg(ink.right)
                        .arg(inside.right())));
-    QVERIFY(left > inside.left());
+    QVERIFY(ink.left > inside.left());
+    if (selected)
+        return;
+    const QString read = ReadDrawnNumber(drawn, empty, inside, result->font());
+    QVERIFY2(ReadsAs(read.toStdString(), total.toDouble()),
+        qPrintable(QStringLiteral("%1 is drawn as %2").arg(total, read)));
+    // As the toolkit's box draws a total that fits, within a pixel of rounding.
+    const InkColumns toolkits = FindInk(shortTotal, empty, inside);
+    QVERIFY2(std::abs(ink.left - toolkits.left) <= 2,
+        qPrintable(QStringLiteral("starts at x = %1, the toolkit's box at %2")
+                       .arg(ink.left)
+                       .arg(toolkits.left)));
 }
 
 void TestForm8::fittedTotalReadsAsTheTotal_data()
@@ -722,6 +771,43 @@ void TestForm8::tripleClickAndDragSelectAsBefore()
 
     QTest::keyClick(result, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(result->selectedText(), QStringLiteral("-508.92"));
+}
+
+void TestForm8::selectionStaysHighlightedInAnInactiveWindow_data()
+{
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("a total that fits") << "18"
+                                       << "763.38";
+    QTest::newRow("a total drawn fitted") << "99999"
+                                          << "23560778777.36";
+}
+
+// Another window takes the focus: the box keeps its selection, and shows it, as any line edit.
+void TestForm8::selectionStaysHighlightedInAnInactiveWindow()
+{
+    QFETCH(QString, diameter);
+    QFETCH(QString, total);
+    QLineEdit *result = ShowTotalOf(diameter, QStringLiteral("3"), 0);
+    QCOMPARE(result->text(), total);
+    QTest::mouseDClick(result, Qt::LeftButton, {}, QPoint(10, result->height() / 2));
+
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!m_window->isActiveWindow());
+    QCOMPARE(result->selectedText(), result->text());
+
+    const QColor highlight = result->palette().color(QPalette::Inactive, QPalette::Highlight);
+    const QImage drawn = result->grab().toImage();
+    int highlighted = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            highlighted += drawn.pixelColor(x, y) == highlight;
+    QVERIFY2(highlighted > drawn.width() * drawn.height() / 10,
+        qPrintable(QStringLiteral("%1 pixels of the highlight").arg(highlighted)));
 }
 
 void TestForm8::controlsStandOutFromThePicture_data()

@@ -75,7 +75,7 @@ def check(condition, message):
 
 def control_rectangles():
     """Each control's rectangle in twips, read from the window's own control table."""
-    table = (ROOT / "window" / "control_table.h").read_text(encoding="utf-8")
+    table = (ROOT / "events" / "control_table.h").read_text(encoding="utf-8")
     row = re.compile(r'\{\s*"(\w+)",\s*Kind::\w+,\s*"[^"]*",\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+),')
     return {m[1]: tuple(int(v) for v in m.groups()[1:]) for m in row.finditer(table)}
 

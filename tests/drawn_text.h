@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+// Reads back the number that a box drew, from its pixels alone: the ink (where the drawn image
+// differs from the same box drawn empty) is cut into glyphs at the blank columns between them,
+// and each glyph is taken for the character of a number that it matches best, drawn in the
+// box's font family at whichever size between 7 pt and the font's own matches best. Three dots
+// in a row read as "…". Returns nothing where no ink is found.
+QString ReadDrawnNumber(const QImage &drawn, const QImage &empty, const QRect &area, QFont font);
+
+// The columns of an image's area that hold ink, first and last; an empty range where none does.
+struct InkColumns
+{
+    int left = 0;
+    int right = -1;
+};
+InkColumns FindInk(const QImage &drawn, const QImage &empty, const QRect &area);
