@@ -19,13 +19,6 @@ double Luminance(QRgb rgb)
     return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
 }
 
-double Contrast(QRgb a, QRgb b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The ink of an area as a mask: where the drawn image stands out from the empty one. The faint
 // edges of antialiased glyphs are left out, so that neighbours rarely touch.
 class InkMask
@@ -176,6 +169,13 @@ Reading ReadRun(const InkMask &mask, int left, int right, const std::vector<Glyp
 }
 
 } // namespace
+
+double Contrast(QRgb a, QRgb b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 InkColumns FindInk(const QImage &drawn, const QImage &empty, const QRect &area)
 {

@@ -5,6 +5,9 @@
 #include <QRect>
 #include <QString>
 
+// The contrast ratio of two colours, from 1 to 21, as WCAG measures it.
+double Contrast(QRgb a, QRgb b);
+
 // Reads back the number that a box drew, from its pixels alone: the ink (where the drawn image
 // differs from the same box drawn empty) is cut into glyphs at the blank columns between them,
 // and each glyph is taken for the character of a number that it matches best, drawn in the
