@@ -150,12 +150,12 @@ void Form8::OnChange(Box box)
 {
     const ModelResult result = m_events.Change(box);
     ShowInputProblem(
-        BoxWidget(box), QString::fromStdString(ChangeCue(box, result, Text(box), m_model)));
+        BoxWidget(box), QString::fromStdString(ChangeCue(box, result, *this, m_model)));
 }
 
 void Form8::OnCommand1Click()
 {
     const ModelResult result = m_events.Command1Click();
     ShowInputProblem(
-        BoxWidget(Box::Text5), QString::fromStdString(ClickCue(result, Text(Box::Text5), m_model)));
+        BoxWidget(Box::Text5), QString::fromStdString(ClickCue(result, *this, m_model)));
 }
