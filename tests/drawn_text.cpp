@@ -1,6 +1,10 @@
 #include "tests/drawn_text.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QTextOption>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +32,16 @@ public:
         : m_width(area.width())
         , m_height(area.height())
     {
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                m_ink.push_back(Contrast(drawn.pixel(x, y), empty.pixel(x, y)) >= 2);
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb ink = drawn.pixel(x, y);
+                const QRgb paper = empty.pixel(x, y);
+                m_ink.push_back(Contrast(ink, paper) >= 2);
+                const double darkness =
+                    (qGray(paper) - qGray(ink)) / std::max(1.0, qGray(paper) * 1.0);
+                m_darkness.push_back(float(std::clamp(darkness, 0.0, 1.0)));
+            }
+        }
         m_baseline = -1;
         for (int y = 0; y < m_height; ++y)
             for (int x = 0; x < m_width; ++x)
@@ -39,6 +50,8 @@ public:
     }
 
     bool At(int x, int y) const { return m_ink[std::size_t(y * m_width + x)]; }
+    // How much of the pixel the glyph covers, from its antialiased shade: 0 to 1.
+    float Darkness(int x, int y) const { return m_darkness[std::size_t(y * m_width + x)]; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     int Baseline() const { return m_baseline; } // the lowest inked row; -1 without ink
@@ -55,6 +68,7 @@ private:
     int m_height;
     int m_baseline;
     std::vector<bool> m_ink;
+    std::vector<float> m_darkness;
 };
 
 // A glyph: the ink of some columns, cropped, with its place above the baseline.
@@ -63,7 +77,7 @@ struct Glyph
     int width = 0;
     int height = 0;
     int bottom = 0; // rows between the glyph's lowest ink and the baseline
-    std::vector<bool> ink;
+    std::vector<float> ink; // the darkness of each pixel, row by row
 };
 
 Glyph Crop(const InkMask &mask, int left, int right)
@@ -84,53 +98,107 @@ Glyph Crop(const InkMask &mask, int left, int right)
     glyph.bottom = mask.Baseline() - bottom;
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x)
-            glyph.ink.push_back(mask.At(x, y));
+            glyph.ink.push_back(mask.Darkness(x, y));
     return glyph;
 }
 
-// How unlike two glyphs are: the share of pixels that differ with their left and bottom edges
-// laid together; 1 for glyphs of another size or height above the baseline.
+// How unlike two glyphs are: the shade that differs, against the shade of both, with their
+// bottom left corners laid together, give or take a pixel each way, as a glyph may fall a
+// fraction of a pixel off; 1 for glyphs of another size or height above the baseline.
 double Unlikeness(const Glyph &a, const Glyph &b)
 {
     if (a.ink.empty() || b.ink.empty() || std::abs(a.width - b.width) > 1
         || std::abs(a.height - b.height) > 1 || std::abs(a.bottom - b.bottom) > 1)
         return 1;
-    const int width = std::max(a.width, b.width);
-    const int height = std::max(a.height, b.height);
-    const auto at = [height](const Glyph &g, int x, int y) {
-        const int row = y - (height - g.height);
-        return x < g.width && row >= 0 && g.ink[std::size_t(row * g.width + x)];
+    const auto at = [](const Glyph &g, int x, int y) { // y counts up from the glyph's bottom
+        const bool inside = x >= 0 && x < g.width && y >= 0 && y < g.height;
+        return inside ? g.ink[std::size_t((g.height - 1 - y) * g.width + x)] : 0.0f;
     };
-    int differing = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            differing += at(a, x, y) != at(b, x, y);
-    return double(differing) / (width * height);
+    const int width = std::max(a.width, b.width) + 1;
+    const int height = std::max(a.height, b.height) + 1;
+    double least = 1;
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            double differing = 0;
+            double shade = 0;
+            for (int y = -1; y < height; ++y) {
+                for (int x = -1; x < width; ++x) {
+                    const float first = at(a, x, y);
+                    const float second = at(b, x + dx, y + dy);
+                    differing += std::abs(first - second);
+                    shade += first + second;
+                }
+            }
+            least = std::min(least, differing / std::max(shade, 1e-9));
+        }
+    }
+    return least;
 }
 
 const QString kAlphabet = QStringLiteral("0123456789.-+E");
 
-// Each character of a number drawn alone, followed by a 0 that sets the baseline.
-std::vector<Glyph> Templates(const QFont &font, QSize size)
+// A line of text drawn as a widget draws it, so that grabbing it goes the way that grabbing the
+// box went: the same density and the same rendering of glyphs.
+class TextSheet : public QWidget
 {
-    std::vector<Glyph> templates;
-    QImage white(size, QImage::Format_RGB32);
-    white.fill(Qt::white);
-    for (const QChar character : kAlphabet) {
-        QImage sheet = white;
-        QPainter painter(&sheet);
-        painter.setFont(font);
+public:
+    TextSheet(const QFont &font, QSize size, const QString &text, QPointF offset = {})
+        : m_text(text)
+        , m_offset(offset)
+    {
+        setFont(font);
+        resize(size);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
         painter.setPen(Qt::black);
-        painter.drawText(sheet.rect(), Qt::AlignCenter, QString(character) + QStringLiteral("  0"));
-        painter.end();
-        const InkMask mask(sheet, white, sheet.rect());
-        int left = 0;
-        while (left < mask.Width() && !mask.ColumnInked(left))
-            ++left;
-        int right = left;
-        while (right + 1 < mask.Width() && mask.ColumnInked(right + 1))
-            ++right;
-        templates.push_back(left < mask.Width() ? Crop(mask, left, right) : Glyph {});
+        QTextOption leftToRight(Qt::AlignCenter);
+        leftToRight.setTextDirection(Qt::LeftToRight);
+        painter.drawText(QRectF(rect()).translated(m_offset), m_text, leftToRight);
+    }
+
+private:
+    QString m_text;
+    QPointF m_offset;
+};
+
+struct Template
+{
+    QChar character;
+    Glyph glyph;
+};
+
+// Each character of a number drawn alone, followed by a 0 that sets the baseline, at each quarter
+// of a pixel across and half a pixel down, as antialiasing shades a glyph by where it falls.
+std::vector<Template> Templates(const QFont &font, qreal devicePixelRatio)
+{
+    const QSize size(QFontMetrics(font).height() * 4, QFontMetrics(font).height() * 2);
+    std::vector<Template> templates;
+    const QImage white = TextSheet(font, size, QString()).grab().toImage();
+    for (const QChar character : kAlphabet) {
+        for (const qreal across : {0.0, 0.25, 0.5, 0.75}) {
+            for (const qreal down : {0.0, 0.5}) {
+                const QPointF offset = QPointF(across, down) / devicePixelRatio;
+                const QImage sheet =
+                    TextSheet(font, size, QString(character) + QStringLiteral("  0"), offset)
+                        .grab()
+                        .toImage();
+                const InkMask mask(sheet, white, sheet.rect());
+                int left = 0;
+                while (left < mask.Width() && !mask.ColumnInked(left))
+                    ++left;
+                int right = left;
+                while (right + 1 < mask.Width() && mask.ColumnInked(right + 1))
+                    ++right;
+                if (left < mask.Width())
+                    templates.push_back({character, Crop(mask, left, right)});
+            }
+        }
     }
     return templates;
 }
@@ -143,19 +211,23 @@ struct Reading
 
 // The likeliest characters for the inked columns from left to right: as one glyph, or as a glyph
 // that touches the next one, split where the two together match best.
-Reading ReadRun(const InkMask &mask, int left, int right, const std::vector<Glyph> &templates,
+Reading ReadRun(const InkMask &mask, int left, int right, const std::vector<Template> &templates,
     std::map<std::pair<int, int>, Reading> &known)
 {
     if (const auto found = known.find({left, right}); found != known.end())
         return found->second;
     Reading best {QStringLiteral("?"), 1.0};
     const Glyph whole = Crop(mask, left, right);
-    for (qsizetype i = 0; i < kAlphabet.size(); ++i) {
-        const double unlikeness = Unlikeness(whole, templates[std::size_t(i)]);
+    for (const Template &known : templates) {
+        const double unlikeness = Unlikeness(whole, known.glyph);
         if (unlikeness < best.unlikeness)
-            best = {QString(kAlphabet[i]), unlikeness};
+            best = {QString(known.character), unlikeness};
     }
-    if (best.unlikeness > 0.15) {
+    // A run wider than any one glyph holds glyphs that touch.
+    int widest = 0;
+    for (const Template &known : templates)
+        widest = std::max(widest, known.glyph.width);
+    if (best.unlikeness > 0.15 && right - left + 1 > widest + 1) {
         for (int split = left + 1; split < right; ++split) {
             const Reading first = ReadRun(mask, left, split - 1, templates, known);
             const Reading rest = ReadRun(mask, split, right, templates, known);
@@ -196,10 +268,18 @@ QString ReadDrawnNumber(const QImage &drawn, const QImage &empty, const QRect &a
     const InkMask mask(drawn, empty, area);
     if (mask.Baseline() < 0)
         return {};
+    // The face the box's font resolves to, by name: a painter on an image of another density may
+    // otherwise resolve the same request to another face.
+    font.setFamily(QFontInfo(font).family());
     Reading best {QString(), std::numeric_limits<double>::max()};
+    // Drawing the characters is most of the work, and the same for every box of a test.
+    static std::map<QString, std::vector<Template>> drawnBefore;
     for (double size = font.pointSizeF(); size >= 6.75; size -= 0.25) {
         font.setPointSizeF(size);
-        const std::vector<Glyph> templates = Templates(font, area.size() * 2);
+        const QString key = font.key() + QString::number(drawn.devicePixelRatio());
+        if (!drawnBefore.contains(key))
+            drawnBefore[key] = Templates(font, drawn.devicePixelRatio());
+        const std::vector<Template> &templates = drawnBefore[key];
         Reading read;
         for (int x = 0; x < mask.Width();) {
             if (!mask.ColumnInked(x)) {

@@ -12,7 +12,8 @@ double Contrast(QRgb a, QRgb b);
 // differs from the same box drawn empty) is cut into glyphs at the blank columns between them,
 // and each glyph is taken for the character of a number that it matches best, drawn in the
 // box's font family at whichever size between 7 pt and the font's own matches best. Three dots
-// in a row read as "…". Returns nothing where no ink is found.
+// in a row read as "…". The area is in the image's own pixels, which are the device's: on a
+// scaled display they are more than the box's. Returns nothing where no ink is found.
 QString ReadDrawnNumber(const QImage &drawn, const QImage &empty, const QRect &area, QFont font);
 
 // The columns of an image's area that hold ink, first and last; an empty range where none does.
