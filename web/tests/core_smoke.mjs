@@ -168,6 +168,9 @@ check("the control table", () => {
     assert.deepEqual(table.startTexts,
         { Text1: "18", Text2: "2", Text3: "20", Text4: "0", Text6: "22", Text7: "0" });
     assert.equal(table.colours.markBackground, "#ffe0e0");
+    assert.equal(table.title, "Quillomet");
+    assert.deepEqual(table.captionFamilies, ["宋体", "SimSun"]);
+    assert.deepEqual([table.labelPointSize, table.buttonPointSize], [14.25, 12]);
 });
 
 if (failures) {
