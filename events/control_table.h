@@ -68,7 +68,7 @@ inline constexpr const char *kWindowTitle = "Quillomet";
 // without it falls back to another Song face.
 inline constexpr const char *kCaptionFamilies[] = {"宋体", "SimSun"};
 
-// The captions' typeface, "宋体", in points.
+// The captions' sizes, in points.
 inline constexpr double kLabelPointSize = 14.25;
 inline constexpr double kButtonPointSize = 12;
 

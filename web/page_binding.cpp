@@ -108,14 +108,13 @@ public:
         if (!InputFor(box))
             return;
         const ModelResult result = m_events.Change(box);
-        m_page.call<void>("showCue", BoxName(box), ChangeCue(box, result, Text(box), m_model));
+        m_page.call<void>("showCue", BoxName(box), ChangeCue(box, result, *this, m_model));
     }
 
     void Click()
     {
         const ModelResult result = m_events.Command1Click();
-        m_page.call<void>(
-            "showCue", BoxName(Box::Text5), ClickCue(result, Text(Box::Text5), m_model));
+        m_page.call<void>("showCue", BoxName(Box::Text5), ClickCue(result, *this, m_model));
     }
 
     void Load() { m_events.Load(); }

@@ -1,5 +1,7 @@
 #include "window/caption_font.h"
 
+#include "events/control_table.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 #include <QToolTip>
@@ -23,7 +25,9 @@ QString ShippedFamily()
 QFont CaptionFont(double pointSize)
 {
     QFont font;
-    QStringList families {QStringLiteral("宋体"), QStringLiteral("SimSun")};
+    QStringList families;
+    for (const char *family : kCaptionFamilies)
+        families << QString::fromUtf8(family);
     if (const QString shipped = ShippedFamily(); !shipped.isEmpty())
         families << shipped;
     font.setFamilies(families);

@@ -48,7 +48,7 @@ Form8::Form8(QWidget *parent)
 {
     AnnounceForm8AsWindow();
     setObjectName(QStringLiteral("Form8"));
-    setWindowTitle(QStringLiteral("Quillomet"));
+    setWindowTitle(QString::fromUtf8(kWindowTitle));
     QIcon icon;
     for (const int size : {QUILLOMET_ICON_SIZES})
         icon.addPixmap(BakedPixmap(QStringLiteral(":/icon-%1.pixels").arg(size)));

@@ -519,7 +519,7 @@ public:
             return;
         const ModelResult result = m_events.Change(box);
         Line(std::string("cue ") + kBoxNames[static_cast<std::size_t>(box)] + " "
-            + Shown(ChangeCue(box, result, Text(box), m_model)));
+            + Shown(ChangeCue(box, result, *this, m_model)));
     }
 
     void Type(Box box, const std::string &text)
@@ -532,7 +532,7 @@ public:
     {
         const ModelResult result = m_events.Command1Click();
         Line("click " + std::to_string(static_cast<int>(result)) + " cue "
-            + Shown(ClickCue(result, Text(Box::Text5), m_model)));
+            + Shown(ClickCue(result, *this, m_model)));
     }
 
     void Load() { m_events.Load(); }
