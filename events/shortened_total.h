@@ -3,6 +3,10 @@
 #include <functional>
 #include <string>
 
+// Before it draws a shorter form, a front end draws a total too wide for its box in smaller type,
+// down to this size: small print, as in a status line, about 9 px at 96 dpi.
+inline constexpr double kSmallestTotalPointSize = 7;
+
 // Whether a text, drawn as the front end draws the result box, fits inside it.
 using FitsInBox = std::function<bool(const std::string &text)>;
 

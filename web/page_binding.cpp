@@ -33,6 +33,7 @@
 //         title: "Quillomet",                      the window's title
 //         captionFamilies: ["宋体", "SimSun"],      the captions' typeface, by its names
 //         labelPointSize, buttonPointSize,         the captions' size in points
+//         smallestTotalPointSize,                  the type a wide total shrinks to at the least
 //         colours: { controlFace, selection, markBackground, markText },   "#rrggbb"
 //         startTexts: { Text1: "18", ... },        the six input boxes' start texts
 //         controls: [ { name, kind: "label" | "textbox" | "button", caption,
@@ -188,6 +189,7 @@ val controlTable()
     table.set("captionFamilies", families);
     table.set("labelPointSize", kLabelPointSize);
     table.set("buttonPointSize", kButtonPointSize);
+    table.set("smallestTotalPointSize", kSmallestTotalPointSize);
 
     val colours = val::object();
     colours.set("controlFace", Colour(kControlFace));

@@ -13,19 +13,12 @@
 
 #include <algorithm>
 
-namespace {
-
-// Small print, as in a status line: about 9 px at 96 dpi.
-constexpr double kSmallestPointSize = 7;
-
-} // namespace
-
 FittedText FitText(const QString &text, const QFont &font, int room)
 {
     if (TextFits(text, font, room))
         return {font, text};
     const double own = QFontInfo(font).pointSizeF();
-    const double smallest = std::min(own, kSmallestPointSize);
+    const double smallest = std::min(own, kSmallestTotalPointSize);
     // Type scales almost in proportion; hinting and rounding may want a step or two more.
     const double advance = QFontMetricsF(font).horizontalAdvance(text);
     double size = std::clamp(own * room / advance, smallest, own);
