@@ -5,7 +5,8 @@
 
 std::optional<InputBox> InputFor(Box box)
 {
-    const auto *input = std::ranges::find(kInputBoxes, box, &InputBox::box);
+    const auto *input = std::find_if(std::begin(kInputBoxes), std::end(kInputBoxes),
+        [box](const InputBox &candidate) { return candidate.box == box; });
     if (input == std::end(kInputBoxes))
         return std::nullopt;
     return *input;

@@ -61,7 +61,7 @@ std::string ShortenedTotal(const std::string &total, const FitsInBox &fits)
     const std::optional<double> value = number_text::ParseReal(total);
     if (!value)
         return std::string(kEllipsis);
-    const auto digits = static_cast<int>(std::ranges::count_if(total, IsDigit));
+    const auto digits = static_cast<int>(std::count_if(total.begin(), total.end(), IsDigit));
     for (int afterPoint = digits - 1; afterPoint >= 0; --afterPoint)
         if (const std::string shown = number_text::FormatExponent(*value, afterPoint); fits(shown))
             return shown;

@@ -1,10 +1,12 @@
 #include "model/number_text.h"
 
+#include "model/float_chars.h"
+
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
-#include <system_error>
 
 namespace number_text {
 namespace {
@@ -159,15 +161,11 @@ std::optional<double> ParseReal(std::string_view text)
     const std::optional<DecimalText> split = Split(ascii);
     if (!split)
         return std::nullopt;
-    // The syntax is checked; from_chars reads it exactly, but knows no leading '+'.
+    // The syntax is checked; the reading is exact, but knows no leading '+'.
     std::string_view number = split->unpadded;
     if (number.front() == '+')
         number.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc {} || end != number.data() + number.size())
-        return std::nullopt; // beyond the float range, either way
-    return value;
+    return float_chars::Read(number);
 }
 
 std::optional<std::int16_t> ParseCount(std::string_view text)
@@ -208,19 +206,12 @@ std::string FormatTwoDecimals(double value)
 {
     if (!std::isfinite(value))
         return {};
-    // 15 significant digits, "d.dddddddddddddde[+-]x"; to_chars, unlike printf, ignores the
-    // locale.
-    std::array<char, 32> buffer {};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-        std::fabs(value), std::chars_format::scientific, 14);
-    const std::string_view scientific(buffer.data(), written.ptr);
+    // 15 significant digits, "d.dddddddddddddde[+-]x", whatever the locale.
+    const std::string scientific = float_chars::Scientific(std::fabs(value), 14);
     std::string digits;
     digits += scientific[0];
     digits += scientific.substr(2, 14);
-    const std::string_view exponentText = scientific.substr(scientific.find('e') + 1);
-    int exponent = 0;
-    std::from_chars(exponentText.data() + (exponentText[0] == '+' ? 1 : 0),
-        exponentText.data() + exponentText.size(), exponent);
+    const int exponent = std::atoi(scientific.c_str() + scientific.find('e') + 1);
 
     // value * 100 = digits * 10^(exponent - 12): either whole already, or drop the digits below the
     // hundredths and round half away from zero on the first of them.
@@ -261,10 +252,7 @@ std::string WithCapitalExponent(std::string text)
 
 std::string FormatExponent(double value, int digitsAfterPoint)
 {
-    std::array<char, 40> buffer {};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-        std::chars_format::scientific, digitsAfterPoint);
-    return WithCapitalExponent(std::string(buffer.data(), result.ptr));
+    return WithCapitalExponent(float_chars::Scientific(value, digitsAfterPoint));
 }
 
 std::string FormatGeneral(double value)
@@ -274,10 +262,8 @@ std::string FormatGeneral(double value)
     // Beyond these magnitudes plain notation would be long runs of zeros.
     const double magnitude = std::fabs(value);
     const bool exponentForm = magnitude >= 1e15 || magnitude < 1e-4;
-    std::array<char, 400> buffer {};
-    const auto format = exponentForm ? std::chars_format::scientific : std::chars_format::fixed;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format);
-    return WithCapitalExponent(std::string(buffer.data(), result.ptr));
+    return WithCapitalExponent(
+        exponentForm ? float_chars::ShortestScientific(value) : float_chars::ShortestFixed(value));
 }
 
 } // namespace number_text

@@ -6,7 +6,10 @@
 #                                      the benchmarks and the package check need
 #   sh tools/install-deps.sh --windows that, and what the Windows cross build, its static Qt, its
 #                                      installer and its test under Wine need
-# --tests and --windows may be given together.
+#   sh tools/install-deps.sh --web     that, and what the web edition needs: Emscripten and
+#                                      Binaryen for its core, Node.js and npm for its tools and
+#                                      tests, Chromium for its browser tests
+# --tests, --windows and --web may be given together.
 set -eu
 
 # Building and running.
@@ -36,12 +39,18 @@ windows_packages="
     wine wine64 fonts-wine xvfb xdotool xclip python3 python3-xlib locales fonts-wqy-microhei
 "
 
+# The web edition: Emscripten 3.1.6 with Binaryen builds the core as WebAssembly; Node.js runs it
+# at build time and in the tests, npm the page's tools; Chromium runs the browser tests; brotli
+# measures what the page downloads.
+web_packages="emscripten binaryen nodejs npm chromium brotli"
+
 for option in "$@"; do
     case "$option" in
     --tests) packages="$packages $test_packages" ;;
     --windows) packages="$packages $windows_packages" ;;
+    --web) packages="$packages $web_packages" ;;
     *)
-        echo "usage: sh tools/install-deps.sh [--tests] [--windows]" >&2
+        echo "usage: sh tools/install-deps.sh [--tests] [--windows] [--web]" >&2
         exit 2
         ;;
     esac
@@ -49,6 +58,11 @@ done
 
 missing=""
 for package in $packages; do
+    # A Node.js from elsewhere (NodeSource's nodejs package) brings its own npm, and conflicts
+    # with Debian's.
+    if [ "$package" = npm ] && command -v npm >/dev/null 2>&1; then
+        continue
+    fi
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
         missing="$missing $package"
     fi

@@ -1,0 +1,162 @@
+// The core's binding under Node with a fake page: node web/tests/core_smoke.mjs <quillomet_core.mjs>
+import assert from "node:assert/strict";
+import loadCore from "../node_core.mjs";
+
+const core = await loadCore(process.argv[2] ?? "build-web/web/quillomet_core.mjs");
+
+// The page's boxes as a map; what the core asks of them is logged.
+function fakePage() {
+    const page = {
+        texts: new Map(),
+        cues: new Map(),
+        log: [],
+        text(box) {
+            return page.texts.get(box) ?? "";
+        },
+        setText(box, text) {
+            page.log.push(`setText ${box} ${text}`);
+            page.texts.set(box, text);
+        },
+        showCue(box, cue) {
+            page.log.push(`showCue ${box} ${cue}`);
+            page.cues.set(box, cue);
+        },
+    };
+    return page;
+}
+
+// What the user does: types a whole text into a box, which raises its Change.
+function type(calculator, page, box, text) {
+    page.texts.set(box, text);
+    calculator.change(box);
+}
+
+let failures = 0;
+function check(name, test) {
+    const page = fakePage();
+    const calculator = new core.Calculator(page);
+    try {
+        test(calculator, page);
+        console.log(`ok ${name}`);
+    } catch (error) {
+        ++failures;
+        console.log(`FAIL ${name}\n${error.stack}`);
+    } finally {
+        calculator.delete();
+    }
+}
+
+check("load fills the six boxes, each Change running inside its setText", (calculator, page) => {
+    calculator.load();
+    assert.deepEqual(page.log, [
+        "setText Text1 18", "showCue Text1 ",
+        "setText Text2 2", "showCue Text2 ",
+        "setText Text3 20", "showCue Text3 ",
+        "setText Text4 0", "showCue Text4 ",
+        "setText Text6 22", "showCue Text6 ",
+        "setText Text7 0", "showCue Text7 ",
+    ]);
+});
+
+check("load then click gives 508.92", (calculator, page) => {
+    calculator.load();
+    page.log.length = 0;
+    calculator.click();
+    assert.equal(page.text("Text5"), "508.92");
+    assert.deepEqual(page.log, ["setText Text5 508.92", "showCue Text5 "]);
+});
+
+check("the nested Change during load fills the model", (calculator, page) => {
+    calculator.load();
+    type(calculator, page, "Text4", "3"); // 3 bars of 20 in the second row, the rest from load
+    calculator.click();
+    assert.equal(page.text("Text5"), "1451.37"); // 2 × 18² and 3 × 20², × 3.1415 / 4
+});
+
+check("a text already shown is not set again, and raises no Change", (calculator, page) => {
+    page.texts.set("Text1", "18");
+    calculator.load();
+    assert.ok(!page.log.includes("setText Text1 18"));
+    assert.ok(!page.log.includes("showCue Text1 "));
+});
+
+check("a bad text gives the cue, and the last good value stays in use", (calculator, page) => {
+    calculator.load();
+    type(calculator, page, "Text1", "1x");
+    assert.equal(page.cues.get("Text1"), "不是有效的数字，计算仍使用上一个有效值 18");
+    type(calculator, page, "Text2", "2.5");
+    assert.equal(page.cues.get("Text2"),
+        "根数应为 -32768 至 32767 之间的整数，计算仍使用上一个有效值 2");
+    type(calculator, page, "Text3", "1e400");
+    assert.equal(page.cues.get("Text3"), "数值超出计算范围，计算仍使用上一个有效值 20");
+    calculator.click();
+    assert.equal(page.text("Text5"), "508.92");
+    type(calculator, page, "Text1", "１８．５"); // full-width, as a Chinese input method types
+    assert.equal(page.cues.get("Text1"), "");
+});
+
+check("1e300 then click: the overflow cue, no previous total", (calculator, page) => {
+    calculator.load();
+    type(calculator, page, "Text1", "1e300");
+    assert.equal(page.cues.get("Text1"), "");
+    page.log.length = 0;
+    calculator.click();
+    assert.equal(page.text("Text5"), "");
+    assert.deepEqual(page.log, ["showCue Text5 结果超出数值范围"]);
+});
+
+check("overflow after a total: the box shows the previous result", (calculator, page) => {
+    calculator.load();
+    calculator.click();
+    type(calculator, page, "Text1", "1e300");
+    calculator.click();
+    assert.equal(page.text("Text5"), "508.92");
+    assert.equal(page.cues.get("Text5"), "结果超出数值范围，显示的是上一次的结果");
+});
+
+check("the result box has no Change", (calculator, page) => {
+    type(calculator, page, "Text5", "x");
+    calculator.change("NoSuchBox");
+    assert.deepEqual(page.log, []);
+});
+
+check("shortenedTotal with a character-count measure", () => {
+    const fits = (width) => (text) => [...text].length <= width;
+    assert.equal(core.shortenedTotal("508.92", fits(6)), "508.92");
+    assert.equal(core.shortenedTotal("837832689.87", fits(11)), "837832689…");
+    // A proportional measure, where "…" is narrower than two digits.
+    const narrowEllipsis = (width) => (text) => text.replace("…", "").length + 0.5 <= width;
+    assert.equal(core.shortenedTotal("837832689.87", narrowEllipsis(11.5)), "837832689.8…");
+    assert.equal(core.shortenedTotal("837832689.87", fits(10)), "837832689…");
+    assert.equal(core.shortenedTotal("23560778777.36", fits(10)), "2.3561E+10");
+    assert.equal(core.shortenedTotal("7.85375E+299", fits(9)), "7.8…E+299");
+    assert.equal(core.shortenedTotal("-7.85375E-299", fits(7)), "-…E-299");
+    assert.equal(core.shortenedTotal("7.85375E+299", fits(1)), "…");
+    assert.equal(core.shortenedTotal("", fits(0)), "");
+});
+
+check("the control table", () => {
+    const table = core.controlTable();
+    assert.equal(table.controls.length, 18);
+    assert.equal(table.clientWidth, 356);
+    assert.equal(table.clientHeight, 333);
+    const text1 = table.controls.find((control) => control.name === "Text1");
+    assert.deepEqual(
+        [text1.kind, text1.left, text1.top, text1.width, text1.height, text1.leftTwips],
+        ["textbox", 96, 56, 65, 25, 1440]);
+    assert.deepEqual(text1.input, { row: 1, quantity: "diameter", startText: "18" });
+    assert.equal(text1.colour, null);
+    assert.equal(text1.accessibleName, "第一排钢筋 钢筋直径");
+    const label3 = table.controls.find((control) => control.name === "Label3");
+    assert.equal(label3.colour, "#ffff00");
+    const button = table.controls.find((control) => control.kind === "button");
+    assert.deepEqual([button.name, button.caption, button.tabIndex], ["Command1", "计  算", 5]);
+    assert.deepEqual(table.startTexts,
+        { Text1: "18", Text2: "2", Text3: "20", Text4: "0", Text6: "22", Text7: "0" });
+    assert.equal(table.colours.markBackground, "#ffe0e0");
+});
+
+if (failures) {
+    console.log(`${failures} failed`);
+    process.exit(1);
+}
