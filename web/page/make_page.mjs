@@ -2,7 +2,7 @@
 // under Node, and its controlTable() gives every position, size, caption, colour, tab order and
 // accessible name. No fact of the window is typed in this file.
 //
-//   node web/make_page.mjs --core <dir of quillomet_core.mjs and .wasm> --source <project folder>
+//   node web/page/make_page.mjs --core <dir of quillomet_core.mjs and .wasm> --source <project folder>
 //                          --site <folder to write the site into> --single <path of quillomet.html>
 //
 // The site: index.html, style.css, app.js (web/page/page.js after the core's import), the core,
