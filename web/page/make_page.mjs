@@ -219,11 +219,13 @@ write("index.html", htmlPage({
     body: bodyHtml(),
 }));
 
-// The service worker caches every file of the site, under a name that changes with any of them.
-const cached = fs.readdirSync(site).sort();
+// The service worker caches what the page uses, under a name that changes with any file of the
+// site. The manifest's larger icons are for installing, which needs the network anyway.
+const files = fs.readdirSync(site).sort();
 const build = createHash("sha256");
-for (const name of cached)
+for (const name of files)
     build.update(name).update("\0").update(fs.readFileSync(path.join(site, name)));
+const cached = files.filter((name) => !/^icon-\d+\.png$/.test(name) || name === `icon-${faviconSize}.png`);
 const cacheName = `quillomet-${build.digest("hex").slice(0, 16)}`;
 write("sw.js", fs.readFileSync(path.join(pageSources, "sw.js"), "utf8")
     .replace("@CACHE@", cacheName)
@@ -267,4 +269,4 @@ fs.writeFileSync(options.single, htmlPage({
     body: bodyHtml(),
 }));
 
-console.log(`make_page.mjs: ${cached.length + 1} files in ${site} (cache ${cacheName}), ${options.single}`);
+console.log(`make_page.mjs: ${files.length + 1} files in ${site} (cache ${cacheName}), ${options.single}`);

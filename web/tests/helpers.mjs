@@ -28,7 +28,9 @@ const kTypes = {
 
 // A static server of the site, as any web server would be set up (README), on a free port of
 // 127.0.0.1. It counts what it serves.
-export async function serveSite(dir = siteDir) {
+// With isolated, the page is cross-origin isolated (COOP and COEP), which gives the benchmark a
+// clock finer than 0.1 ms.
+export async function serveSite(dir = siteDir, { isolated = false } = {}) {
     const served = [];
     const state = { dir, stopped: false };
     const server = http.createServer((request, response) => {
@@ -46,9 +48,12 @@ export async function serveSite(dir = siteDir) {
             response.writeHead(404).end();
             return;
         }
-        response.writeHead(200, {
-            "Content-Type": kTypes[path.extname(file)] ?? "application/octet-stream",
-        });
+        const headers = { "Content-Type": kTypes[path.extname(file)] ?? "application/octet-stream" };
+        if (isolated) {
+            headers["Cross-Origin-Opener-Policy"] = "same-origin";
+            headers["Cross-Origin-Embedder-Policy"] = "require-corp";
+        }
+        response.writeHead(200, headers);
         response.end(fs.readFileSync(file));
     });
     await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
