@@ -6,7 +6,7 @@
 //   - load to ready in headless Chromium on 127.0.0.1, a fresh profile each time (median of 20),
 //     and a visit again from the service worker's cache;
 //   - a keystroke to its stored value: from the key's keydown to the end of the box's input event,
-//     whose handler runs the core's Change (median of 200).
+//     whose handler runs the core's Change (median of 200), and that handler alone.
 // Goals: first visit <= 120 KB compressed, core <= 40 KB gzip, ready <= 150 ms, keystroke <= 1 ms.
 import fs from "node:fs";
 import path from "node:path";
@@ -120,6 +120,24 @@ try {
         + `slowest ${(Math.max(...strokes) * 1000).toFixed(0)} µs (goal <= 1 ms); the total after them ${total5}`);
     console.log(`  of which the page's input handler (the core's Change and the cue): median `
         + `${(median(changes) * 1000).toFixed(0)} µs, slowest ${(Math.max(...changes) * 1000).toFixed(0)} µs`);
+    // The page's handler alone: input events dispatched to a box, 2000 in a row, less the cost of
+    // setting its text.
+    const handler = await typed.evaluate(() => {
+        const box = document.getElementById("Text3");
+        const round = (dispatch) => {
+            const start = performance.now();
+            for (let i = 0; i < 2000; ++i) {
+                box.value = String(i % 50);
+                if (dispatch)
+                    box.dispatchEvent(new InputEvent("input", { bubbles: true }));
+            }
+            return (performance.now() - start) / 2000;
+        };
+        round(true);
+        const rounds = [1, 2, 3, 4, 5].map(() => round(true) - round(false));
+        return rounds.sort((a, b) => a - b)[2];
+    });
+    console.log(`  the page's input handler alone (2000 input events in a row): ${(handler * 1000).toFixed(1)} µs each`);
     await typing.close();
 } finally {
     await browser.close();
