@@ -114,6 +114,8 @@ function styleCss(urls) {
     const rules = [
         `@font-face { font-family: "Quillomet Caption"; src: url(${urls.font}) format("opentype"); font-display: block; }`,
         `:root { color-scheme: light dark; }`,
+        // A phone's browser keeps the form's proportions instead of enlarging its text.
+        `html { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }`,
         `html, body { margin: 0; }`,
         `@media (prefers-color-scheme: dark) { body { background: #1e1e1e; color: #e8e8e8; } }`,
         `.visually-hidden { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; overflow: hidden; clip-path: inset(50%); white-space: nowrap; border: 0; }`,

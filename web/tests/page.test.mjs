@@ -265,8 +265,16 @@ describe("the page", () => {
         await context.close();
     });
 
-    test("the controls' rectangles at 100 % zoom are the table's", async () => {
-        const { context, page } = await desktopPage();
+    test("the controls' rectangles at 100 % zoom are the table's, and at 200 % in CSS px", async () => {
+        for (const deviceScaleFactor of [1, 2])
+            await rectanglesAt(deviceScaleFactor);
+    });
+
+    // Chromium's zoom is a change of the device's pixels per CSS pixel: at 200 % the page lays
+    // out the same in CSS px, each drawn twice as large.
+    async function rectanglesAt(deviceScaleFactor) {
+        const { context, page } = await desktopPage({ deviceScaleFactor });
+        assert.equal(await page.evaluate(() => devicePixelRatio), deviceScaleFactor);
         const rects = await page.evaluate((names) => {
             const origin = document.getElementById("form").getBoundingClientRect();
             return Object.fromEntries(names.map((name) => {
@@ -282,8 +290,10 @@ describe("the page", () => {
         for (const control of table.controls.filter((c) => c.kind !== "label"))
             assert.equal(await page.getAttribute(`#${control.name}`, "aria-label"),
                 control.accessibleName);
+        const shot = await page.locator("#form").screenshot();
+        assert.equal(shot.readUInt32BE(16), table.clientWidth * deviceScaleFactor);
         await context.close();
-    });
+    }
 
     test("under a dark scheme and in forced colours every box and the button stay visible",
         async () => {
