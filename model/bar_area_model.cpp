@@ -3,6 +3,7 @@
 #include "model/number_text.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -62,7 +63,11 @@ std::string BarAreaModel::TotalText() const
 const BarRow &BarAreaModel::Row(int row) const
 {
     if (row < 1 || row > kRowCount)
+#if defined(__cpp_exceptions)
         throw std::out_of_range("bar row must be 1, 2 or 3");
+#else
+        std::abort(); // the web core, built without exceptions: no caller ever passes another row
+#endif
     return m_rows[static_cast<std::size_t>(row - 1)];
 }
 
