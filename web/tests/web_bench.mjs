@@ -8,6 +8,7 @@
 //   - a keystroke to its stored value: from the key's keydown to the end of the box's input event,
 //     whose handler runs the core's Change (median of 200), and that handler alone.
 // Goals: first visit <= 120 KB compressed, core <= 40 KB gzip, ready <= 150 ms, keystroke <= 1 ms.
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -19,14 +20,19 @@ const median = (values) => {
     const middle = sorted.length >> 1;
     return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
+// gzip -9 and brotli -q 11 as the command-line tools give them (Node's zlib where one is missing).
+const compressed = (tool, args, data, fallback) => {
+    const run = spawnSync(tool, args, { input: data, maxBuffer: 1 << 26 });
+    return run.status === 0 ? run.stdout.length : fallback().length;
+};
 const sizes = (file) => {
     const data = fs.readFileSync(file);
     return {
         raw: data.length,
-        gzip: zlib.gzipSync(data, { level: 9 }).length,
-        brotli: zlib.brotliCompressSync(data, {
+        gzip: compressed("gzip", ["-9", "-n", "-c"], data, () => zlib.gzipSync(data, { level: 9 })),
+        brotli: compressed("brotli", ["-q", "11", "-c"], data, () => zlib.brotliCompressSync(data, {
             params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length },
-        }).length,
+        })),
     };
 };
 const pad = (text, width) => String(text).padEnd(width);
@@ -64,8 +70,9 @@ try {
 
     const core = ["quillomet_core.wasm", "quillomet_core.mjs"].map((name) => sizes(path.join(siteDir, name)));
     const coreTotal = (key) => core[0][key] + core[1][key];
-    console.log(`Core (wasm + JS): ${coreTotal("raw")} bytes raw, ${(coreTotal("gzip") / KB).toFixed(1)} KB gzip `
-        + `(${core[0].gzip} + ${core[1].gzip}), ${(coreTotal("brotli") / KB).toFixed(1)} KB brotli (goal <= 40 KB gzip)`);
+    console.log(`Core (wasm + JS): ${coreTotal("raw")} bytes raw, ${coreTotal("gzip")} bytes gzip `
+        + `(${core[0].gzip} + ${core[1].gzip}: ${(coreTotal("gzip") / KB).toFixed(1)} KB, `
+        + `${(coreTotal("gzip") / 1024).toFixed(1)} KiB), ${coreTotal("brotli")} bytes brotli (goal <= 40 KB gzip)`);
 
     // A visit again: the service worker's cache answers.
     const again = [];
