@@ -123,7 +123,8 @@ function styleCss(urls) {
         // The form keeps the window's light colours under any colour scheme: the picture and the
         // captions are fixed, and dark boxes would vanish on its dark band.
         `#form { position: absolute; left: 0; top: 0; width: ${table.clientWidth}px; height: ${table.clientHeight}px; background: #ffffff url(${urls.background}) 0 0 no-repeat; transform-origin: 0 0; color-scheme: light; overflow: hidden; }`,
-        `#form > * { position: absolute; box-sizing: border-box; margin: 0; }`,
+        // A double tap on a box or the button is no zoom on a phone, and a tap is no slower.
+        `#form > * { position: absolute; box-sizing: border-box; margin: 0; touch-action: manipulation; }`,
         `.label { font: ${table.labelPointSize}pt ${captionFamilies}; white-space: pre; line-height: normal; overflow: visible; }`,
         // Text of 16 CSS px, the browser's default: a phone does not zoom in when a box takes the
         // focus. The boxes are white with black text, as on the desktop.
