@@ -203,6 +203,27 @@ for (const [edition, url] of [["the site", () => server.url],
                 await context.close();
             });
 
+        test("a screen reader sees seven named boxes and a button, and a mark's reason", async () => {
+            const { context, page } = await desktopPage();
+            await page.keyboard.type("18x");
+            const cdp = await context.newCDPSession(page);
+            const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+            const controls = nodes.filter((n) => !n.ignored && ["textbox", "button"].includes(n.role?.value))
+                .map((n) => ({
+                    role: n.role.value, name: n.name?.value, description: n.description?.value ?? "",
+                    invalid: n.properties?.find((p) => p.name === "invalid")?.value.value ?? "false",
+                }));
+            const expected = table.controls.filter((c) => c.kind !== "label")
+                .sort((a, b) => a.tabIndex - b.tabIndex)
+                .map((c) => [c.kind === "button" ? "button" : "textbox", c.accessibleName]);
+            assert.deepEqual(controls.map((c) => [c.role, c.name]), expected);
+            const marked = controls.find((c) => c.name === table.controls.find((t) => t.name === "Text1").accessibleName);
+            assert.match(marked.description, /^不是有效的数字/);
+            assert.equal(marked.invalid, "true");
+            assert.ok(nodes.some((n) => n.role?.value === "status"), "a live region for the total");
+            await context.close();
+        });
+
         test("an overflow keeps the old total with its note", async () => {
             const { context, page } = await desktopPage();
             await page.click("#Command1");
