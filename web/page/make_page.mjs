@@ -119,7 +119,7 @@ function styleCss(urls) {
         `html, body { margin: 0; }`,
         `@media (prefers-color-scheme: dark) { body { background: #1e1e1e; color: #e8e8e8; } }`,
         `.visually-hidden { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; overflow: hidden; clip-path: inset(50%); white-space: nowrap; border: 0; }`,
-        `#stage { position: relative; width: ${table.clientWidth}px; height: ${table.clientHeight}px; overflow: hidden; }`,
+        `#stage { position: relative; width: ${table.clientWidth}px; height: ${table.clientHeight}px; margin: 0 auto; overflow: hidden; }`,
         // The form keeps the window's light colours under any colour scheme: the picture and the
         // captions are fixed, and dark boxes would vanish on its dark band.
         `#form { position: absolute; left: 0; top: 0; width: ${table.clientWidth}px; height: ${table.clientHeight}px; background: #ffffff url(${urls.background}) 0 0 no-repeat; transform-origin: 0 0; color-scheme: light; overflow: hidden; }`,

@@ -103,7 +103,10 @@ export async function start(createCore, coreOptions) {
             const input = boxes[box];
             input.value = text;
             // The desktop's SetText leaves the cursor at the start, so a long text shows its start.
-            input.setSelectionRange(0, 0);
+            // A box without the focus keeps it so (a phone's browser may focus a box whose
+            // selection is set).
+            if (document.activeElement === input)
+                input.setSelectionRange(0, 0);
             input.scrollLeft = 0;
             if (input === result)
                 drawResult();
@@ -164,21 +167,28 @@ export async function start(createCore, coreOptions) {
         announcer.textContent = text;
     });
 
-    // Phones: the form takes the screen's width and keeps its proportions. On a desktop it keeps
-    // the control table's size unless the window is narrower.
+    // Phones: the form takes the screen's width and keeps its proportions, no taller than the
+    // screen (a phone on its side, a tablet). On a desktop it keeps the control table's size
+    // unless the window is narrower. Only a new width scales it anew: a phone's keyboard coming
+    // up makes the window shorter, and the form must not shrink under the user's finger.
     const coarse = matchMedia("(pointer: coarse)");
-    function scaleToWidth() {
+    let scaledFor = -1;
+    function scaleToWidth(force) {
         const width = Number(form.dataset.width);
         const height = Number(form.dataset.height);
         const room = document.documentElement.clientWidth;
-        const scale = coarse.matches ? room / width : Math.min(1, room / width);
+        if (room === scaledFor && force !== true)
+            return;
+        scaledFor = room;
+        const tall = document.documentElement.clientHeight / height;
+        const scale = coarse.matches ? Math.min(room / width, Math.max(tall, 1)) : Math.min(1, room / width);
         form.style.transform = scale === 1 ? "" : `scale(${scale})`;
         form.parentElement.style.width = `${width * scale}px`;
         form.parentElement.style.height = `${height * scale}px`;
     }
     addEventListener("resize", scaleToWidth);
-    coarse.addEventListener("change", scaleToWidth);
-    scaleToWidth();
+    coarse.addEventListener("change", () => scaleToWidth(true));
+    scaleToWidth(true);
 
     calculator.load();
     // The caption font changes no box, but a late font may change how wide a total is drawn.

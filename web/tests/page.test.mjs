@@ -399,6 +399,15 @@ for (const [edition, url] of [["the site", () => server.url],
             assert.equal(await value(page, "Text5"), "0");
             const scale = await page.evaluate(() => visualViewport.scale);
             assert.equal(scale, 1, "focusing a box does not zoom");
+            // A keyboard coming up makes the window shorter: the form keeps its size.
+            await page.tap("#Text1");
+            await page.setViewportSize({ width: 390, height: 420 });
+            assert.equal(await page.$eval("#form", (f) => f.getBoundingClientRect().width), form.width);
+            // On its side, the form fits the screen's height.
+            await page.setViewportSize({ width: 844, height: 390 });
+            const wide = await page.$eval("#form", (f) => f.getBoundingClientRect().toJSON());
+            assert.ok(wide.height <= 390 + 0.5 && wide.width <= 844, JSON.stringify(wide));
+            assert.ok(Math.abs(wide.height / wide.width - table.clientHeight / table.clientWidth) < 1e-3);
             await context.close();
         });
     });
