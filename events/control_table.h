@@ -61,6 +61,13 @@ inline constexpr Control kControls[] = {
 };
 // clang-format on
 
+// The window's title.
+inline constexpr const char *kWindowTitle = "Quillomet";
+
+// The captions' typeface by its names, the Chinese first, as the front ends ask for it; a machine
+// without it falls back to another Song face.
+inline constexpr const char *kCaptionFamilies[] = {"宋体", "SimSun"};
+
 // The captions' typeface, "宋体", in points.
 inline constexpr double kLabelPointSize = 14.25;
 inline constexpr double kButtonPointSize = 12;

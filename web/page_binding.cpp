@@ -30,7 +30,9 @@
 //   core.controlTable() -> object, everything the page generator needs of the window:
 //       { clientWidth, clientHeight,               CSS pixels (the Pixels() rule of the table)
 //         clientWidthTwips, clientHeightTwips, twipsPerPixel,
-//         labelPointSize, buttonPointSize,         the captions' "宋体" in points
+//         title: "Quillomet",                      the window's title
+//         captionFamilies: ["宋体", "SimSun"],      the captions' typeface, by its names
+//         labelPointSize, buttonPointSize,         the captions' size in points
 //         colours: { controlFace, selection, markBackground, markText },   "#rrggbb"
 //         startTexts: { Text1: "18", ... },        the six input boxes' start texts
 //         controls: [ { name, kind: "label" | "textbox" | "button", caption,
@@ -180,6 +182,11 @@ val controlTable()
     table.set("clientWidthTwips", kClientWidth);
     table.set("clientHeightTwips", kClientHeight);
     table.set("twipsPerPixel", kTwipsPerPixel);
+    table.set("title", std::string(kWindowTitle));
+    val families = val::array();
+    for (const char *family : kCaptionFamilies)
+        families.call<void>("push", std::string(family));
+    table.set("captionFamilies", families);
     table.set("labelPointSize", kLabelPointSize);
     table.set("buttonPointSize", kButtonPointSize);
 

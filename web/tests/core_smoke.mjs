@@ -114,6 +114,20 @@ check("overflow after a total: the box shows the previous result", (calculator, 
     assert.equal(page.cues.get("Text5"), "结果超出数值范围，显示的是上一次的结果");
 });
 
+check("a box of a million digits: no length limit, the memory grows", (calculator, page) => {
+    calculator.load();
+    const started = performance.now();
+    type(calculator, page, "Text1", "9".repeat(1000000));
+    assert.equal(page.cues.get("Text1"), "数值超出计算范围，计算仍使用上一个有效值 18");
+    type(calculator, page, "Text1", "0." + "0".repeat(1000000) + "18e1000002");
+    assert.equal(page.cues.get("Text1"), "");
+    type(calculator, page, "Text2", "2" + "0".repeat(1000000) + "e-1000000");
+    assert.equal(page.cues.get("Text2"), "");
+    calculator.click();
+    assert.equal(page.text("Text5"), "508.92");
+    console.log(`  (${Math.round(performance.now() - started)} ms)`);
+});
+
 check("the result box has no Change", (calculator, page) => {
     type(calculator, page, "Text5", "x");
     calculator.change("NoSuchBox");
@@ -154,6 +168,9 @@ check("the control table", () => {
     assert.deepEqual(table.startTexts,
         { Text1: "18", Text2: "2", Text3: "20", Text4: "0", Text6: "22", Text7: "0" });
     assert.equal(table.colours.markBackground, "#ffe0e0");
+    assert.equal(table.title, "Quillomet");
+    assert.deepEqual(table.captionFamilies, ["宋体", "SimSun"]);
+    assert.deepEqual([table.labelPointSize, table.buttonPointSize], [14.25, 12]);
 });
 
 if (failures) {
