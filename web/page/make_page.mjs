@@ -48,8 +48,10 @@ const escapeHtml = (text) => String(text).replace(/[&<>"]/g,
     (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" })[c]);
 const cssString = (text) => `"${String(text).replace(/["\\]/g, "\\$&")}"`;
 
-// The captions' face as on the desktop: 宋体 where the system has it, else the shipped subset.
-const captionFamilies = `"宋体", "SimSun", "Quillomet Caption", serif`;
+// The captions' face as on the desktop: the table's typeface where the system has it, else the
+// shipped subset.
+const captionFamilies = [...table.captionFamilies, "Quillomet Caption"].map(cssString).join(", ")
+    + ", serif";
 const boxInput = Object.fromEntries(table.controls
     .filter((control) => control.kind === "textbox")
     .map((control) => [control.name, control.input]));
@@ -96,7 +98,7 @@ const boxNames = table.controls.filter((control) => control.kind === "textbox")
 function bodyHtml() {
     return [
         `<main>`,
-        `<h1 class="visually-hidden">Quillomet</h1>`,
+        `<h1 class="visually-hidden">${escapeHtml(table.title)}</h1>`,
         `<div id="stage"><div id="form" data-width="${table.clientWidth}" data-height="${table.clientHeight}">`,
         ...labels.map(controlHtml),
         ...focusable.map(controlHtml),
@@ -159,7 +161,7 @@ function htmlPage({ csp, head, body }) {
         `<meta name="viewport" content="width=device-width, initial-scale=1">`,
         `<meta name="color-scheme" content="light dark">`,
         `<meta name="referrer" content="no-referrer">`,
-        `<title>Quillomet</title>`,
+        `<title>${escapeHtml(table.title)}</title>`,
         ...head,
         `</head>`,
         `<body>`,
@@ -190,8 +192,8 @@ write("app.js", `import createQuillometCore from "./quillomet_core.mjs";\n\n${pa
 write("style.css", styleCss({ font: fontFile, background: "background.jpg" }));
 const faviconSize = iconSizes.find((size) => size >= 32) ?? iconSizes[0];
 write("manifest.webmanifest", JSON.stringify({
-    name: "Quillomet",
-    short_name: "Quillomet",
+    name: table.title,
+    short_name: table.title,
     description: "钢筋截面面积计算",
     lang: "zh-CN",
     start_url: "./",
