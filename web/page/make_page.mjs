@@ -12,8 +12,8 @@
 import { createHash } from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
-import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
+import loadCore from "../node_core.mjs";
 
 const { values: options } = parseArgs({
     options: {
@@ -40,8 +40,7 @@ const iconSizes = fs.readdirSync(assets)
     .map((match) => Number(match[1]))
     .sort((a, b) => a - b);
 
-const { default: createQuillometCore } = await import(pathToFileURL(path.resolve(coreModule)).href);
-const core = await createQuillometCore({ wasmBinary: fs.readFileSync(coreWasm) });
+const core = await loadCore(coreModule);
 const table = core.controlTable();
 
 const escapeHtml = (text) => String(text).replace(/[&<>"]/g,

@@ -5,6 +5,7 @@ import http from "node:http";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import loadCore from "../node_core.mjs";
 
 export const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 
@@ -116,8 +117,5 @@ export function modelTable() {
 
 // The control table as the page generator reads it, from the built site's core under Node.
 export async function controlTable(dir = siteDir) {
-    const { pathToFileURL } = await import("node:url");
-    const { default: create } = await import(pathToFileURL(path.join(dir, "quillomet_core.mjs")).href);
-    const core = await create({ wasmBinary: fs.readFileSync(path.join(dir, "quillomet_core.wasm")) });
-    return core.controlTable();
+    return (await loadCore(path.join(dir, "quillomet_core.mjs"))).controlTable();
 }
