@@ -37,7 +37,7 @@ else:
     sys.exit("the web command served nothing on 127.0.0.1:8000")
 assert "Content-Security-Policy" in html and 'lang="zh-CN"' in html, "not Quillomet's page"
 for name, wanted in [("quillomet_core.wasm", "application/wasm"),
-                     ("quillomet_core.mjs", "javascript"), ("sw.js", "javascript"),
+                     ("quillomet_core.js", "javascript"), ("sw.js", "javascript"),
                      ("manifest.webmanifest", "json")]:
     with urllib.request.urlopen("http://127.0.0.1:8000/" + name, timeout=5) as response:
         kind = response.headers.get("Content-Type", "")

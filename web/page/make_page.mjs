@@ -5,7 +5,8 @@
 //   node web/page/make_page.mjs --core <dir of quillomet_core.mjs and .wasm> --source <project folder>
 //                          --site <folder to write the site into> --single <path of quillomet.html>
 //
-// The site: index.html, style.css, app.js (web/page/page.js after the core's import), the core,
+// The site: index.html, style.css, app.js (web/page/page.js after the core's import), the core
+// (quillomet_core.js and .wasm),
 // the picture, the caption font, the icons, manifest.webmanifest and sw.js, whose cache is named
 // after a hash of all the other files. The single file holds the same page with everything
 // inside it, for file://.
@@ -180,14 +181,16 @@ fs.rmSync(site, { recursive: true, force: true });
 fs.mkdirSync(site, { recursive: true });
 const write = (name, data) => fs.writeFileSync(path.join(site, name), data);
 
-fs.copyFileSync(coreModule, path.join(site, "quillomet_core.mjs"));
+// The core as .js on the site: every web server sends .js as JavaScript, which a module must
+// be, and many (Debian's nginx among them) send .mjs as a download.
+fs.copyFileSync(coreModule, path.join(site, "quillomet_core.js"));
 fs.copyFileSync(coreWasm, path.join(site, "quillomet_core.wasm"));
 fs.copyFileSync(path.join(assets, "background.jpg"), path.join(site, "background.jpg"));
 fs.copyFileSync(path.join(assets, "fonts", fontFile), path.join(site, fontFile));
 for (const size of iconSizes)
     fs.copyFileSync(path.join(assets, `icon-${size}.png`), path.join(site, `icon-${size}.png`));
 
-write("app.js", `import createQuillometCore from "./quillomet_core.mjs";\n\n${pageJs}\nstart(createQuillometCore);\n`);
+write("app.js", `import createQuillometCore from "./quillomet_core.js";\n\n${pageJs}\nstart(createQuillometCore);\n`);
 write("style.css", styleCss({ font: fontFile, background: "background.jpg" }));
 const faviconSize = iconSizes.find((size) => size >= 32) ?? iconSizes[0];
 write("manifest.webmanifest", JSON.stringify({
@@ -217,7 +220,7 @@ write("index.html", htmlPage({
         `<link rel="manifest" href="manifest.webmanifest">`,
         `<link rel="stylesheet" href="style.css">`,
         `<link rel="preload" href="${fontFile}" as="font" type="font/otf" crossorigin>`,
-        `<link rel="modulepreload" href="quillomet_core.mjs">`,
+        `<link rel="modulepreload" href="quillomet_core.js">`,
         `<script type="module" src="app.js"></script>`,
     ],
     body: bodyHtml(),

@@ -116,6 +116,6 @@ export function modelTable() {
 }
 
 // The control table as the page generator reads it, from the built site's core under Node.
-export async function controlTable(dir = siteDir) {
-    return (await loadCore(path.join(dir, "quillomet_core.mjs"))).controlTable();
+export async function controlTable() {
+    return (await loadCore(path.join(webBuildDir, "quillomet_core.mjs"))).controlTable();
 }

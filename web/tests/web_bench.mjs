@@ -6,10 +6,12 @@
 //   - load to ready in headless Chromium on 127.0.0.1, a fresh profile each time (median of 20),
 //     and a visit again from the service worker's cache;
 //   - a keystroke to its stored value: from the key's keydown to the end of the box's input event,
-//     whose handler runs the core's Change (median of 200), and that handler alone.
+//     whose handler runs the core's Change (median of 200), that handler alone, and the same
+//     keystroke in a bare <input>, the browser's own floor.
 // Goals: first visit <= 120 KB compressed, core <= 40 KB gzip, ready <= 150 ms, keystroke <= 1 ms.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { launch, serveSite, siteDir } from "./helpers.mjs";
@@ -68,7 +70,7 @@ try {
     console.log(`  ${pad("total", 28)}${num(total.raw)}${num(total.gzip)}${num(total.brotli)}`);
     console.log(`  first visit: ${(total.gzip / KB).toFixed(1)} KB gzip, ${(total.brotli / KB).toFixed(1)} KB brotli (goal <= 120 KB)`);
 
-    const core = ["quillomet_core.wasm", "quillomet_core.mjs"].map((name) => sizes(path.join(siteDir, name)));
+    const core = ["quillomet_core.wasm", "quillomet_core.js"].map((name) => sizes(path.join(siteDir, name)));
     const coreTotal = (key) => core[0][key] + core[1][key];
     console.log(`Core (wasm + JS): ${coreTotal("raw")} bytes raw, ${coreTotal("gzip")} bytes gzip `
         + `(${core[0].gzip} + ${core[1].gzip}: ${(coreTotal("gzip") / KB).toFixed(1)} KB, `
@@ -95,32 +97,47 @@ try {
         + `(${Math.min(...cold).toFixed(1)} to ${Math.max(...cold).toFixed(1)}; goal <= 150 ms)`);
     console.log(`Load to ready, a visit again (service worker's cache): median ${median(again).toFixed(1)} ms of 20`);
 
-    // A keystroke to its stored value.
+    // A keystroke to its stored value, and the same in a bare <input> of the same browser: the
+    // floor of the browser's own editing.
+    const keystroke = async (page, box) => {
+        await page.evaluate(() => {
+            window.keystrokes = [];
+            window.changes = [];
+            let down = 0;
+            let before = 0;
+            document.addEventListener("keydown", () => { down = performance.now(); }, true);
+            // Before and after the box's own input listener, which stores the value through the core.
+            document.addEventListener("input", () => { before = performance.now(); }, true);
+            document.addEventListener("input", () => {
+                const now = performance.now();
+                window.keystrokes.push(now - down);
+                window.changes.push(now - before);
+            });
+        });
+        await page.focus(box);
+        await page.keyboard.press("End");
+        for (let i = 0; i < 100; ++i) {
+            await page.keyboard.press(String(i % 10));
+            await page.keyboard.press("Backspace");
+        }
+        return page.evaluate(() => [window.keystrokes, window.changes]);
+    };
+    const bareDir = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-bare-"));
+    fs.writeFileSync(path.join(bareDir, "index.html"), "<!DOCTYPE html><input id=bare value=18>");
+    const bare = await serveSite(bareDir, { isolated: true });
+    const bareContext = await browser.newContext();
+    const barePage = await bareContext.newPage();
+    await barePage.goto(bare.url);
+    const [bareStrokes] = await keystroke(barePage, "#bare");
+    await bareContext.close();
+    await bare.close();
+    fs.rmSync(bareDir, { recursive: true });
+
     const typing = await browser.newContext();
     const { page: typed } = await readyTime(typing);
     if (!await typed.evaluate(() => crossOriginIsolated))
         console.log("  (not cross-origin isolated: the page's clock counts in steps of 0.1 ms)");
-    await typed.evaluate(() => {
-        window.keystrokes = [];
-        window.changes = [];
-        let down = 0;
-        let before = 0;
-        document.addEventListener("keydown", () => { down = performance.now(); }, true);
-        // Before and after the box's own input listener, which stores the value through the core.
-        document.addEventListener("input", () => { before = performance.now(); }, true);
-        document.addEventListener("input", () => {
-            const now = performance.now();
-            window.keystrokes.push(now - down);
-            window.changes.push(now - before);
-        });
-    });
-    await typed.keyboard.press("End");
-    for (let i = 0; i < 100; ++i) {
-        await typed.keyboard.press(String(i % 10));
-        await typed.keyboard.press("Backspace");
-    }
-    const strokes = await typed.evaluate(() => window.keystrokes);
-    const changes = await typed.evaluate(() => window.changes);
+    const [strokes, changes] = await keystroke(typed, "#Text1");
     await typed.click("#Command1");
     const total5 = await typed.$eval("#Text5", (input) => input.value);
     console.log(`Keystroke to its stored value: median ${(median(strokes) * 1000).toFixed(0)} µs of ${strokes.length}, `
@@ -145,6 +162,7 @@ try {
         return rounds.sort((a, b) => a - b)[2];
     });
     console.log(`  the page's input handler alone (2000 input events in a row): ${(handler * 1000).toFixed(1)} µs each`);
+    console.log(`  the same keystroke in a bare <input> of the same browser: median ${(median(bareStrokes) * 1000).toFixed(0)} µs`);
     await typing.close();
 } finally {
     await browser.close();
