@@ -5,9 +5,12 @@
 const kCache = "@CACHE@";
 const kFiles = @FILES@;
 
+// Each file asked of the server anew ("no-cache": the browser's HTTP cache may answer only what the
+// server confirms), so that a new build never caches a file of the one before.
 self.addEventListener("install", (event) => {
-    event.waitUntil(
-        caches.open(kCache).then((cache) => cache.addAll(kFiles)).then(() => self.skipWaiting()));
+    event.waitUntil(caches.open(kCache)
+        .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: "no-cache" }))))
+        .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
