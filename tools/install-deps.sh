@@ -42,7 +42,7 @@ windows_packages="
 # The web edition: Emscripten 3.1.6 with Binaryen builds the core as WebAssembly; Node.js runs it
 # at build time and in the tests, npm the page's tools; Chromium runs the browser tests; brotli
 # measures what the page downloads.
-web_packages="emscripten binaryen nodejs npm chromium brotli"
+web_packages="emscripten binaryen nodejs npm chromium brotli fonts-dejavu-core"
 
 for option in "$@"; do
     case "$option" in

@@ -1,0 +1,279 @@
+// Writes the web edition's page from the control table, at build time: the core module runs here
+// under Node, and its controlTable() gives every position, size, caption, colour, tab order and
+// accessible name. No fact of the window is typed in this file.
+//
+//   node web/page/make_page.mjs --core <dir of quillomet_core.mjs and .wasm> --source <project folder>
+//                          --site <folder to write the site into> --single <path of quillomet.html>
+//
+// The site: index.html, style.css, app.js (web/page/page.js after the core's import), the core
+// (quillomet_core.js and .wasm),
+// the picture, the caption font, the icons, manifest.webmanifest and sw.js, whose cache is named
+// after a hash of all the other files. The single file holds the same page with everything
+// inside it, for file://.
+import { createHash } from "node:crypto";
+import fs from "node:fs";
+import path from "node:path";
+import { parseArgs } from "node:util";
+import loadCore from "../node_core.mjs";
+
+const { values: options } = parseArgs({
+    options: {
+        core: { type: "string" },
+        source: { type: "string" },
+        site: { type: "string" },
+        single: { type: "string" },
+    },
+});
+for (const name of ["core", "source", "site", "single"])
+    if (!options[name]) {
+        console.error(`make_page.mjs: --${name} is missing`);
+        process.exit(2);
+    }
+
+const coreModule = path.join(options.core, "quillomet_core.mjs");
+const coreWasm = path.join(options.core, "quillomet_core.wasm");
+const assets = path.join(options.source, "assets");
+const pageSources = path.join(options.source, "web", "page");
+const fontFile = "NotoSerifCJKsc-Subset.otf";
+const iconSizes = fs.readdirSync(assets)
+    .map((name) => /^icon-(\d+)\.png$/.exec(name))
+    .filter(Boolean)
+    .map((match) => Number(match[1]))
+    .sort((a, b) => a - b);
+
+const core = await loadCore(coreModule);
+const table = core.controlTable();
+
+const escapeHtml = (text) => String(text).replace(/[&<>"]/g,
+    (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" })[c]);
+const cssString = (text) => `"${String(text).replace(/["\\]/g, "\\$&")}"`;
+
+// The captions' face as on the desktop: the table's typeface where the system has it, else the
+// shipped subset.
+const captionFamilies = [...table.captionFamilies, "Quillomet Caption"].map(cssString).join(", ")
+    + ", serif";
+const boxInput = Object.fromEntries(table.controls
+    .filter((control) => control.kind === "textbox")
+    .map((control) => [control.name, control.input]));
+
+// --- the page ------------------------------------------------------------------------------
+
+// Labels first, so that the boxes and the button lie above the parts of labels they cover; the
+// rest in the table's tab order, which is then the document's own: no tabindex above 0.
+const labels = table.controls.filter((control) => control.kind === "label");
+const focusable = table.controls.filter((control) => control.kind !== "label")
+    .sort((a, b) => a.tabIndex - b.tabIndex);
+
+// The keyboard a phone shows. A diameter takes a decimal point and never needs a sign (a circle's
+// area is the same for -d), so the decimal pad. A count may be negative to take bars away, and
+// the decimal and numeric pads have no minus sign, so the full keyboard. The result box feeds
+// nothing: no keyboard pops up over the form when it is tapped to read or copy the total.
+function inputMode(control) {
+    const input = boxInput[control.name];
+    if (!input)
+        return "none";
+    return input.quantity === "diameter" ? "decimal" : "text";
+}
+
+function controlHtml(control) {
+    const name = escapeHtml(control.name);
+    if (control.kind === "label")
+        return `<span id="${name}" class="label" aria-hidden="true">${escapeHtml(control.caption)}</span>`;
+    if (control.kind === "button")
+        return `<button id="${name}" type="button" aria-label="${escapeHtml(control.accessibleName)}">${escapeHtml(control.caption)}</button>`;
+    const attributes = [
+        `id="${name}"`, `type="text"`, `aria-label="${escapeHtml(control.accessibleName)}"`,
+        `inputmode="${inputMode(control)}"`, `autocomplete="off"`, `autocapitalize="off"`,
+        `autocorrect="off"`, `spellcheck="false"`,
+    ];
+    let html = `<input ${attributes.join(" ")}>`;
+    if (!boxInput[control.name])
+        html += `<span id="${name}-shown" class="shown" aria-hidden="true" hidden><span></span></span>`;
+    return html;
+}
+
+const boxNames = table.controls.filter((control) => control.kind === "textbox")
+    .map((control) => control.name).sort();
+
+function bodyHtml() {
+    return [
+        `<main>`,
+        `<h1 class="visually-hidden">${escapeHtml(table.title)}</h1>`,
+        `<div id="stage"><div id="form" data-width="${table.clientWidth}" data-height="${table.clientHeight}">`,
+        ...labels.map(controlHtml),
+        ...focusable.map(controlHtml),
+        `</div></div>`,
+        ...boxNames.map((name) => `<span id="${name}-cue" hidden></span>`),
+        `<div id="announce" class="visually-hidden" role="status" aria-live="polite"></div>`,
+        `<noscript><p>Quillomet 需要 JavaScript。</p></noscript>`,
+        `</main>`,
+    ].join("\n");
+}
+
+function styleCss(urls) {
+    const c = table.colours;
+    const rect = (r) => `left: ${r.left}px; top: ${r.top}px; width: ${r.width}px; height: ${r.height}px;`;
+    const rules = [
+        `@font-face { font-family: "Quillomet Caption"; src: url(${urls.font}) format("opentype"); font-display: block; }`,
+        `:root { color-scheme: light dark; }`,
+        // A phone's browser keeps the form's proportions instead of enlarging its text.
+        `html { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }`,
+        `html, body { margin: 0; }`,
+        `@media (prefers-color-scheme: dark) { body { background: #1e1e1e; color: #e8e8e8; } }`,
+        `.visually-hidden { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; overflow: hidden; clip-path: inset(50%); white-space: nowrap; border: 0; }`,
+        `#stage { position: relative; width: ${table.clientWidth}px; height: ${table.clientHeight}px; margin: 0 auto; overflow: hidden; }`,
+        // The form keeps the window's light colours under any colour scheme: the picture and the
+        // captions are fixed, and dark boxes would vanish on its dark band.
+        `#form { position: absolute; left: 0; top: 0; width: ${table.clientWidth}px; height: ${table.clientHeight}px; background: #ffffff url(${urls.background}) 0 0 no-repeat; transform-origin: 0 0; color-scheme: light; overflow: hidden; }`,
+        // A double tap on a box or the button is no zoom on a phone, and a tap is no slower.
+        `#form > * { position: absolute; box-sizing: border-box; margin: 0; touch-action: manipulation; }`,
+        `.label { font: ${table.labelPointSize}pt ${captionFamilies}; white-space: pre; line-height: normal; overflow: visible; }`,
+        // Text of 16 CSS px, the browser's default: a phone does not zoom in when a box takes the
+        // focus. The boxes are white with black text, as on the desktop.
+        `input { font: 16px sans-serif; padding: 0 2px; border: 1px solid #7a7a7a; border-radius: 0; background: #ffffff; color: #000000; }`,
+        `input::selection, .shown.selected > span { background: ${c.selection}; color: #ffffff; }`,
+        `button { font: ${table.buttonPointSize}pt ${captionFamilies}; white-space: pre; padding: 0; border: 1px solid #7a7a7a; border-radius: 2px; background: ${c.controlFace}; color: #000000; cursor: pointer; }`,
+        `button:active { background: #d8d8d8; }`,
+        `[aria-invalid="true"] { background: ${c.markBackground}; color: ${c.markText}; }`,
+        `.shown { display: flex; align-items: center; padding: 0 2px; border: 1px solid transparent; background: #ffffff; background-clip: padding-box; color: #000000; font-family: sans-serif; white-space: pre; overflow: hidden; pointer-events: none; }`,
+        `.shown[hidden] { display: none; }`,
+        `[aria-invalid="true"] + .shown { background-color: ${c.markBackground}; color: ${c.markText}; }`,
+        // High contrast: the system's colours, with borders that stay, and a mark that does not
+        // rest on a background colour alone.
+        `@media (forced-colors: active) { input, button, .shown { border: 2px solid CanvasText; } [aria-invalid="true"] { outline: 3px dashed Highlight; outline-offset: 1px; } }`,
+    ];
+    for (const control of table.controls) {
+        const colour = control.colour ? ` color: ${control.colour};` : "";
+        rules.push(`#${control.name} { ${rect(control)}${colour} }`);
+        if (control.kind === "textbox" && !boxInput[control.name])
+            rules.push(`#${control.name}-shown { ${rect(control)} }`);
+    }
+    return rules.join("\n") + "\n";
+}
+
+function htmlPage({ csp, head, body }) {
+    return [
+        `<!DOCTYPE html>`,
+        `<html lang="zh-CN">`,
+        `<head>`,
+        `<meta charset="utf-8">`,
+        `<meta http-equiv="Content-Security-Policy" content="${escapeHtml(csp)}">`,
+        `<meta name="viewport" content="width=device-width, initial-scale=1">`,
+        `<meta name="color-scheme" content="light dark">`,
+        `<meta name="referrer" content="no-referrer">`,
+        `<title>${escapeHtml(table.title)}</title>`,
+        ...head,
+        `</head>`,
+        `<body>`,
+        body,
+        `</body>`,
+        `</html>`,
+        ``,
+    ].join("\n");
+}
+
+// --- the site ------------------------------------------------------------------------------
+
+const pageJs = fs.readFileSync(path.join(pageSources, "page.js"), "utf8");
+const coreJs = fs.readFileSync(coreModule, "utf8");
+const site = options.site;
+fs.rmSync(site, { recursive: true, force: true });
+fs.mkdirSync(site, { recursive: true });
+const write = (name, data) => fs.writeFileSync(path.join(site, name), data);
+
+// The core as .js on the site: every web server sends .js as JavaScript, which a module must
+// be, and many (Debian's nginx among them) send .mjs as a download.
+fs.copyFileSync(coreModule, path.join(site, "quillomet_core.js"));
+fs.copyFileSync(coreWasm, path.join(site, "quillomet_core.wasm"));
+fs.copyFileSync(path.join(assets, "background.jpg"), path.join(site, "background.jpg"));
+fs.copyFileSync(path.join(assets, "fonts", fontFile), path.join(site, fontFile));
+for (const size of iconSizes)
+    fs.copyFileSync(path.join(assets, `icon-${size}.png`), path.join(site, `icon-${size}.png`));
+
+write("app.js", `import createQuillometCore from "./quillomet_core.js";\n\n${pageJs}\nstart(createQuillometCore);\n`);
+write("style.css", styleCss({ font: fontFile, background: "background.jpg" }));
+const faviconSize = iconSizes.find((size) => size >= 32) ?? iconSizes[0];
+write("manifest.webmanifest", JSON.stringify({
+    name: table.title,
+    short_name: table.title,
+    description: "钢筋截面面积计算",
+    lang: "zh-CN",
+    start_url: "./",
+    scope: "./",
+    display: "standalone",
+    background_color: table.colours.controlFace,
+    theme_color: table.colours.controlFace,
+    icons: iconSizes.filter((size) => size >= 48)
+        .map((size) => ({ src: `icon-${size}.png`, sizes: `${size}x${size}`, type: "image/png" })),
+}, null, 2) + "\n");
+
+// The page's own files only, and what WebAssembly needs; no 'unsafe-eval', no inline code.
+const siteCsp = [
+    "default-src 'none'", "script-src 'self' 'wasm-unsafe-eval'", "style-src 'self'",
+    "img-src 'self'", "font-src 'self'", "connect-src 'self'", "manifest-src 'self'",
+    "worker-src 'self'", "base-uri 'none'", "form-action 'none'",
+].join("; ");
+write("index.html", htmlPage({
+    csp: siteCsp,
+    head: [
+        `<link rel="icon" href="icon-${faviconSize}.png" sizes="${faviconSize}x${faviconSize}" type="image/png">`,
+        `<link rel="manifest" href="manifest.webmanifest">`,
+        `<link rel="stylesheet" href="style.css">`,
+        `<link rel="preload" href="${fontFile}" as="font" type="font/otf" crossorigin>`,
+        `<link rel="modulepreload" href="quillomet_core.js">`,
+        `<script type="module" src="app.js"></script>`,
+    ],
+    body: bodyHtml(),
+}));
+
+// The service worker caches what the page uses, under a name that changes with any file of the
+// site. The manifest's larger icons are for installing, which needs the network anyway.
+const files = fs.readdirSync(site).sort();
+const build = createHash("sha256");
+for (const name of files)
+    build.update(name).update("\0").update(fs.readFileSync(path.join(site, name)));
+const cached = files.filter((name) => !/^icon-\d+\.png$/.test(name) || name === `icon-${faviconSize}.png`);
+const cacheName = `quillomet-${build.digest("hex").slice(0, 16)}`;
+write("sw.js", fs.readFileSync(path.join(pageSources, "sw.js"), "utf8")
+    .replace("@CACHE@", cacheName)
+    .replace("@FILES@", JSON.stringify(["./", ...cached])));
+
+// --- the single file -----------------------------------------------------------------------
+
+const dataUrl = (type, file) => `data:${type};base64,${fs.readFileSync(file).toString("base64")}`;
+const exportLine = /^export default createQuillometCore;\s*$/m;
+if (!exportLine.test(coreJs) || !/^export async function start\(/m.test(pageJs)
+    || /<\/script|<!--/i.test(coreJs + pageJs)) {
+    console.error("make_page.mjs: the core or page.js does not export as expected");
+    process.exit(1);
+}
+const singleScript = [
+    coreJs.replace(exportLine, ""),
+    pageJs.replace(/^export async function start\(/m, "async function start("),
+    `const wasm = "${fs.readFileSync(coreWasm).toString("base64")}";`,
+    `start(createQuillometCore, { wasmBinary: Uint8Array.from(atob(wasm), (c) => c.charCodeAt(0)) });`,
+].join("\n");
+const singleStyle = styleCss({
+    font: dataUrl("font/otf", path.join(assets, "fonts", fontFile)),
+    background: dataUrl("image/jpeg", path.join(assets, "background.jpg")),
+});
+const sha = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
+// Opened from disk the page has no origin of its own to allow: its one script and its one style
+// by their hashes, its picture, font and icon as data: URLs, and nothing to connect to.
+const singleCsp = [
+    "default-src 'none'", `script-src ${sha(singleScript)} 'wasm-unsafe-eval'`,
+    `style-src ${sha(singleStyle)}`, "img-src data:", "font-src data:", "base-uri 'none'",
+    "form-action 'none'",
+].join("; ");
+fs.mkdirSync(path.dirname(options.single), { recursive: true });
+fs.writeFileSync(options.single, htmlPage({
+    csp: singleCsp,
+    head: [
+        `<link rel="icon" href="${dataUrl("image/png", path.join(assets, `icon-${faviconSize}.png`))}" type="image/png">`,
+        `<style>${singleStyle}</style>`,
+        `<script type="module">${singleScript}</script>`,
+    ],
+    body: bodyHtml(),
+}));
+
+console.log(`make_page.mjs: ${files.length + 1} files in ${site} (cache ${cacheName}), ${options.single}`);

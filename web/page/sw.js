@@ -1,0 +1,34 @@
+// The service worker: the page's files in one cache named after the build, so that after one
+// visit the page opens with no network. make_page.mjs writes the build's name and its files in
+// the two lines below; a new build is a new script, which caches its own files and, once active,
+// deletes the caches of the builds before it.
+const kCache = "@CACHE@";
+const kFiles = @FILES@;
+
+// Each file asked of the server anew ("no-cache": the browser's HTTP cache may answer only what the
+// server confirms), so that a new build never caches a file of the one before.
+self.addEventListener("install", (event) => {
+    event.waitUntil(caches.open(kCache)
+        .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: "no-cache" }))))
+        .then(() => self.skipWaiting()));
+});
+
+self.addEventListener("activate", (event) => {
+    event.waitUntil(
+        caches.keys()
+            .then((names) => Promise.all(names
+                .filter((name) => name.startsWith("quillomet-") && name !== kCache)
+                .map((name) => caches.delete(name))))
+            .then(() => self.clients.claim()));
+});
+
+// The page's own files from the cache; anything else, and a file of a build not yet cached, from
+// the network as usual. The page asks for nothing of another origin.
+self.addEventListener("fetch", (event) => {
+    const request = event.request;
+    if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin)
+        return;
+    event.respondWith(caches.open(kCache)
+        .then((cache) => cache.match(request, { ignoreSearch: true }))
+        .then((cached) => cached ?? fetch(request)));
+});

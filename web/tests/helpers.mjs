@@ -1,0 +1,121 @@
+// What the browser tests and the benchmark share: where the built site is, a plain static server
+// for it on 127.0.0.1, and Debian's chromium through playwright-core.
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import loadCore from "../node_core.mjs";
+
+export const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
+
+// The build's web folder (build-web/web by default): the site in site/, the single file beside it.
+export const webBuildDir = path.resolve(
+    process.env.QUILLOMET_WEB_BUILD ?? path.join(sourceDir, "build-web", "web"));
+export const siteDir = path.join(webBuildDir, "site");
+export const singleFile = path.join(webBuildDir, "quillomet.html");
+
+const kTypes = {
+    ".html": "text/html; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".mjs": "text/javascript; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".jpg": "image/jpeg",
+    ".png": "image/png",
+    ".otf": "font/otf",
+    ".webmanifest": "application/manifest+json",
+};
+
+// A static server of the site, as any web server would be set up (README), on a free port of
+// 127.0.0.1. It counts what it serves.
+// With isolated, the page is cross-origin isolated (COOP and COEP), which gives the benchmark a
+// clock finer than 0.1 ms.
+export async function serveSite(dir = siteDir, { isolated = false } = {}) {
+    const served = [];
+    const state = { dir, stopped: false };
+    const server = http.createServer((request, response) => {
+        if (state.stopped) {
+            request.socket.destroy();
+            return;
+        }
+        const url = new URL(request.url, "http://127.0.0.1");
+        let name = decodeURIComponent(url.pathname);
+        if (name.endsWith("/"))
+            name += "index.html";
+        const file = path.join(state.dir, path.normalize(name));
+        served.push(url.pathname);
+        if (!file.startsWith(state.dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+            response.writeHead(404).end();
+            return;
+        }
+        const headers = { "Content-Type": kTypes[path.extname(file)] ?? "application/octet-stream" };
+        if (isolated) {
+            headers["Cross-Origin-Opener-Policy"] = "same-origin";
+            headers["Cross-Origin-Embedder-Policy"] = "require-corp";
+        }
+        response.writeHead(200, headers);
+        response.end(fs.readFileSync(file));
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    return {
+        origin,
+        url: `${origin}/`,
+        served,
+        // Serves another folder from now on, as a web server given a new build.
+        serveFrom: (other) => { state.dir = other; },
+        // Answers nothing, as a network that is gone, until resumed.
+        stop: () => { state.stopped = true; },
+        resume: () => { state.stopped = false; },
+        close: () => new Promise((resolve) => {
+            server.closeAllConnections();
+            server.close(resolve);
+        }),
+    };
+}
+
+export function chromiumPath() {
+    return process.env.CHROMIUM ?? "/usr/bin/chromium";
+}
+
+export async function launch() {
+    return chromium.launch({
+        executablePath: chromiumPath(),
+        headless: true,
+        args: ["--no-sandbox", "--disable-gpu", "--lang=zh-CN"],
+    });
+}
+
+// A page of the site, once its core has loaded and the start state is set.
+export async function openPage(context, url) {
+    const page = await context.newPage();
+    const problems = [];
+    page.on("pageerror", (error) => problems.push(String(error)));
+    page.on("console", (message) => {
+        if (message.type() === "error")
+            problems.push(message.text());
+    });
+    await page.goto(url);
+    await page.waitForSelector("html[data-ready]");
+    return { page, problems };
+}
+
+// The worked values of the model's own test table (tests/tst_bar_area_model.cpp, total_data()),
+// read from that file: rows of six inputs and the total that Text5 shows.
+export function modelTable() {
+    const source = fs.readFileSync(path.join(sourceDir, "tests", "tst_bar_area_model.cpp"), "utf8");
+    const body = /void TestBarAreaModel::total_data\(\)\s*\{([\s\S]*?)\n\}/.exec(source)[1];
+    const row = /QTest::newRow\("((?:[^"\\]|\\.)*)"\)\s*<<\s*Inputs\s*\{([^}]*)\}\s*<<\s*"((?:[^"\\]|\\.)*)"/g;
+    const rows = [];
+    for (const match of body.matchAll(row)) {
+        const inputs = [...match[2].matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((m) => m[1]);
+        rows.push({ name: match[1], inputs, shown: match[3] });
+    }
+    return rows;
+}
+
+// The control table as the page generator reads it, from the built site's core under Node.
+export async function controlTable() {
+    return (await loadCore(path.join(webBuildDir, "quillomet_core.mjs"))).controlTable();
+}
