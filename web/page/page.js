@@ -9,8 +9,6 @@
 
 const kBoxes = ["Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7"];
 
-// The desktop's result box shrinks its type down to this before it draws a shorter form.
-const kSmallestPointSize = 7;
 const kPixelsPerPoint = 96 / 72;
 
 export async function start(createCore, coreOptions) {
@@ -23,6 +21,8 @@ export async function start(createCore, coreOptions) {
     const result = boxes.Text5;
     const shown = document.getElementById("Text5-shown");
     const measure = document.createElement("canvas").getContext("2d");
+    // The type a wide total shrinks to before it is drawn shorter, as on the desktop.
+    const smallestPointSize = core.controlTable().smallestTotalPointSize;
 
     // --- the result box: the whole total is its value; a total too wide is drawn shorter ---
 
@@ -49,7 +49,7 @@ export async function start(createCore, coreOptions) {
         const own = parseFloat(style.fontSize) / kPixelsPerPoint;
         if (text === "" || fits(text, fontAt(style, own), room))
             return null;
-        const smallest = Math.min(own, kSmallestPointSize);
+        const smallest = Math.min(own, smallestPointSize);
         measure.font = fontAt(style, own);
         const advance = measure.measureText(text).width;
         let size = Math.min(Math.max((own * room) / advance, smallest), own);
