@@ -39,10 +39,11 @@ windows_packages="
     wine wine64 fonts-wine xvfb xdotool xclip python3 python3-xlib locales fonts-wqy-microhei
 "
 
-# The web edition: Emscripten 3.1.6 with Binaryen builds the core as WebAssembly; Node.js runs it
+# The web edition: Emscripten 3.1.6 with Binaryen builds the core as WebAssembly, terser shortens
+# its glue; Node.js runs it
 # at build time and in the tests, npm the page's tools; Chromium runs the browser tests; brotli
 # measures what the page downloads.
-web_packages="emscripten binaryen nodejs npm chromium brotli fonts-dejavu-core"
+web_packages="emscripten binaryen terser nodejs npm chromium brotli fonts-dejavu-core"
 
 for option in "$@"; do
     case "$option" in

@@ -241,7 +241,8 @@ write("sw.js", fs.readFileSync(path.join(pageSources, "sw.js"), "utf8")
 // --- the single file -----------------------------------------------------------------------
 
 const dataUrl = (type, file) => `data:${type};base64,${fs.readFileSync(file).toString("base64")}`;
-const exportLine = /^export default createQuillometCore;\s*$/m;
+// The core ends with its one export (a line of its own before terser joins the lines).
+const exportLine = /export default createQuillometCore;\s*$/;
 if (!exportLine.test(coreJs) || !/^export async function start\(/m.test(pageJs)
     || /<\/script|<!--/i.test(coreJs + pageJs)) {
     console.error("make_page.mjs: the core or page.js does not export as expected");
