@@ -217,6 +217,40 @@ class Session:
                       str(self.dpi), "/f")
         self.wait_for_wine()
 
+    def windows_fonts(self):
+        """The fonts of Windows 10 and 11, as far as Debian's packages have them: Windows' own
+        names stand for Debian's fonts of the same kind (Open Sans, a humanist sans of Segoe UI's
+        designer, for Segoe UI; WenQuanYi Micro Hei for Microsoft YaHei; Liberation, with the same
+        metrics, for Arial, Times New Roman and Courier New). Windows' interface fonts are its own
+        (Segoe UI 9 pt, Microsoft YaHei UI 9 pt on a Chinese Windows), not Wine's MS Shell Dlg
+        8 pt; and the font links of a Chinese Windows give its Latin faces the Chinese one, as
+        Windows' message boxes need."""
+        replacements = {"Segoe UI": "Open Sans", "Tahoma": "DejaVu Sans",
+                        "Microsoft YaHei UI": "WenQuanYi Micro Hei",
+                        "Microsoft YaHei": "WenQuanYi Micro Hei", "微软雅黑": "WenQuanYi Micro Hei",
+                        "Arial": "Liberation Sans", "Times New Roman": "Liberation Serif",
+                        "Courier New": "Liberation Mono"}
+        for name, font in replacements.items():
+            self.wine("reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", name,
+                      "/t", "REG_SZ", "/d", font, "/f")
+        chinese = self.texts["lang"].startswith("zh")
+        face = "Microsoft YaHei UI" if chinese else "Segoe UI"
+        # A LOGFONTW of 9 pt (12 pixels at 96 dpi), normal weight, the default character set.
+        logfont = (struct.pack("<5l8B", -12, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0)
+                   + face.encode("utf-16-le").ljust(64, b"\0"))
+        for metric in ("CaptionFont", "SmCaptionFont", "MenuFont", "StatusFont", "MessageFont",
+                       "IconFont"):
+            self.wine("reg", "add", r"HKCU\Control Panel\Desktop\WindowMetrics", "/v", metric,
+                      "/t", "REG_BINARY", "/d", logfont.hex(), "/f")
+        if chinese:
+            link = ["wqy-microhei.ttc,WenQuanYi Micro Hei"]
+            for name in ("Segoe UI", "Tahoma", "Microsoft Sans Serif", "MS Shell Dlg",
+                         "MS Shell Dlg 2"):
+                self.wine("reg", "add",
+                          r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
+                          "/v", name, "/t", "REG_MULTI_SZ", "/d", "\\0".join(link), "/f")
+        self.wait_for_wine()
+
     def start(self, *command):
         """A Windows program started in the background, its message boxes traced to a file."""
         trace = tempfile.NamedTemporaryFile(dir=self.work, suffix=".trace", delete=False)
@@ -226,6 +260,15 @@ class Session:
         trace.close()
         process.trace = Path(trace.name)
         return process
+
+    def open_program(self, folder, env=None, stderr=subprocess.DEVNULL):
+        """The installed Quillomet, started as its shortcut starts it: in its own folder."""
+        return subprocess.Popen(["wine", str(folder / "quillomet.exe")], env=env or self.env,
+                                cwd=folder, stdout=subprocess.DEVNULL, stderr=stderr)
+
+    def windows_path(self, path):
+        """The Windows name of a path on the prefix's drive C:."""
+        return "C:\\" + "\\".join(path.relative_to(self.prefix / "drive_c").parts)
 
     def wait_for_wine(self):
         self.run("wineserver", "-w")
@@ -303,14 +346,36 @@ class Window:
         return (str(round(self.x + (left + width / 2) / TWIPS_PER_PIXEL * self.scale)),
                 str(round(self.y + (top + height / 2) / TWIPS_PER_PIXEL * self.scale)))
 
-    def ink(self, control):
-        """How many dark pixels the box shows inside its frame: none when it draws no text."""
+    def box_pixels(self, control):
+        """The pixels inside the box's frame."""
         left, top, width, height = (round(v / TWIPS_PER_PIXEL * self.scale)
                                     for v in self.rectangles[control])
         frame = 3
-        pixels = window_pixels(self.session.display, int(self.id), left + frame, top + frame,
-                               width - 2 * frame, height - 2 * frame)
-        return sum(1 for line in pixels for pixel in line if sum(pixel) < 3 * 128)
+        return window_pixels(self.session.display, int(self.id), left + frame, top + frame,
+                             width - 2 * frame, height - 2 * frame)
+
+    def ink(self, control):
+        """How many dark pixels the box shows inside its frame: none when it draws no text."""
+        return sum(1 for line in self.box_pixels(control) for pixel in line if sum(pixel) < 3 * 128)
+
+    def tooltip(self, control):
+        """The pixels of the tooltip that resting the pointer on the control shows, once they
+        stop changing (a tooltip may fade in)."""
+        display_name = self.session.display
+        before = mapped_windows(display_name)
+        self.session.xdotool("mousemove", *self.point(control))
+        self.session.xdotool("mousemove_relative", "1", "1")
+        popup = None
+        deadline = time.monotonic() + LONG
+        while popup is None and time.monotonic() < deadline:
+            time.sleep(0.2)
+            popup = next(iter(mapped_windows(display_name) - before), None)
+        check(popup is not None, f"resting on {control} showed no tooltip")
+        pixels, previous = window_pixels(display_name, popup), None
+        while pixels != previous and time.monotonic() < deadline:
+            time.sleep(0.5)
+            pixels, previous = window_pixels(display_name, popup), pixels
+        return pixels
 
     def click(self, control):
         self.session.xdotool("mousemove", *self.point(control), "click", "1")
@@ -370,6 +435,85 @@ def message_boxes(process):
     boxes = re.findall(r'MSGBOX_OnInit L"((?:[^"\\]|\\.)*)"', text)
     return [re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m[1], 16)),
                    box.replace("\\n", "\n").replace("\\r", "")) for box in boxes]
+
+
+def relative_luminance(pixel):
+    """WCAG 2's relative luminance of an sRGB colour."""
+    def linear(channel):
+        c = channel / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    red, green, blue = (linear(c) for c in pixel)
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
+
+def contrast(first, second):
+    """WCAG 2's contrast ratio of two colours, from 1 to 21."""
+    lighter, darker = sorted((relative_luminance(first), relative_luminance(second)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+def text_contrast(pixels):
+    """The contrast of a text's strongest pixels with its background, the commonest colour."""
+    counts = {}
+    for line in pixels:
+        for pixel in line:
+            counts[pixel] = counts.get(pixel, 0) + 1
+    background = max(counts, key=counts.get)
+    return max(contrast(background, pixel) for pixel in counts)
+
+
+def ink_height(pixels):
+    """How many rows hold dark pixels: the height of a box's text."""
+    return sum(1 for line in pixels if any(sum(pixel) < 3 * 128 for pixel in line))
+
+
+# What the Windows program calls to open or look for a file by name, in Wine's +file trace (which
+# also shows Wine's own work inside the process, under other names).
+LOOKUP = re.compile(r'^([0-9a-f]+):[0-9a-f]+:trace:file:(?:CreateFileW|GetFileAttributesW|'
+                    r'GetFileAttributesExW|FindFirstFileExW|NtCreateFile|NtOpenFile|'
+                    r'NtQueryAttributesFile|NtQueryFullAttributesFile)\b[^"\n]*L"([^"]*)"', re.M)
+
+
+def looked_up(trace):
+    """The drive paths that the traced program's own process looked up, in Windows' form. Its
+    process is the first one in the trace; the ones it starts (Wine's services) are not it."""
+    first = re.match(r"([0-9a-f]+):", trace)
+    paths = set()
+    for process, name in LOOKUP.findall(trace):
+        if not first or process != first[1]:
+            continue
+        name = name.replace("\\\\", "\\")
+        for prefix in ("\\??\\", "\\\\?\\"):
+            if name.startswith(prefix):
+                name = name[len(prefix):]
+        if re.match(r"[A-Za-z]:\\", name):
+            paths.add(name)
+    return sorted(paths)
+
+
+def stray_lookups(paths, folder):
+    """The paths outside the program's folder and Windows' own places: the Windows folder, the
+    user's and all users' application data (where Qt looks for its settings), Wine's own files and
+    the fonts Wine gives Windows programs (where Windows has C:\\Windows\\Fonts), and the
+    folders on the way to the program's folder."""
+    folder = folder.rstrip("\\").lower()
+    allowed = (folder + "\\", "c:\\windows\\", "c:\\programdata\\", "z:\\usr\\share\\wine\\",
+               "z:\\usr\\share\\fonts\\", "z:\\usr\\lib\\x86_64-linux-gnu\\wine\\")
+    on_the_way = {folder}
+    parent = folder
+    while "\\" in parent.rstrip("\\"):
+        parent = parent.rsplit("\\", 1)[0]
+        on_the_way.add(parent)
+        on_the_way.add(parent + "\\")
+    stray = []
+    for path in paths:
+        lower = path.lower()
+        if lower in on_the_way or lower == "c:\\windows" or lower.startswith(allowed):
+            continue
+        if re.match(r"c:\\users\\[^\\]+\\appdata\\", lower):
+            continue
+        stray.append(path)
+    return stray
 
 
 def wait_for(what, condition, process=None):
@@ -459,6 +603,7 @@ def test(session, installer, screenshot):
     session.wine("wineboot", "--init")
     session.wait_for_wine()
     session.set_dpi()
+    session.windows_fonts()
     session.wine(str(installer), "/S")
     session.wait_for_wine()
 
@@ -480,12 +625,26 @@ def test(session, installer, screenshot):
     check("uninstall.exe" in (session.registry_value("UninstallString") or ""),
           "the uninstall entry has no uninstaller")
 
+    # Started, shown and closed, the program looks for files in its own folder and in Windows'
+    # own places only: none in a folder of the machine it was built on, which on a user's
+    # Windows would be a path on the current drive that any local user could create.
+    with open(session.work / "lookups.trace", "wb") as trace:
+        traced = session.open_program(folder, env=dict(session.env, WINEDEBUG="-all,+pid,+file"),
+                                      stderr=trace)
+        find_window(session, traced)
+        time.sleep(2)  # drawn
+        close_program(session)
+        traced.wait(timeout=LONG)
+    paths = looked_up((session.work / "lookups.trace").read_text(encoding="latin-1"))
+    check(any(path.lower().endswith("quillomet.exe") for path in paths),
+          "Wine's trace shows no file look-ups of the program")
+    stray = stray_lookups(paths, session.windows_path(folder))
+    check(not stray, f"the program looked for files outside its folder and Windows': {stray}")
+
     # Qt's own texts follow the system's language: on a Chinese Windows, a box's context menu
     # is not the one an English Windows shows.
     if session.texts["lang"] != TEXTS["en"]["lang"]:
-        english = subprocess.Popen(["wine", str(folder / "quillomet.exe")],
-                                   env=dict(session.env, LANG=TEXTS["en"]["lang"]),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        english = session.open_program(folder, env=dict(session.env, LANG=TEXTS["en"]["lang"]))
         try:
             english_menu = context_menu(Window(session, find_window(session, english)), "Text1")
         finally:
@@ -494,8 +653,7 @@ def test(session, installer, screenshot):
         session.wait_for_wine()
 
     # The installed program, as the shortcut starts it.
-    program = subprocess.Popen(["wine", str(folder / "quillomet.exe")], env=session.env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    program = session.open_program(folder)
     try:
         window = Window(session, find_window(session, program))
         check(abs(window.scale - session.dpi / 96) < 0.05,
@@ -521,6 +679,12 @@ def test(session, installer, screenshot):
         time.sleep(1)
         for box in ("Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7"):
             check(window.ink(box) > 0, f"{box} draws no text")
+        # In the system's message font, as Windows' own edit boxes: Segoe UI 9 pt, whose digits
+        # are 8.4 pixels high at 96 dpi (Wine's own MS Shell Dlg 8 pt drew them 7 high). Text2,
+        # which has no text cursor to draw.
+        height = ink_height(window.box_pixels("Text2"))
+        check(height >= 8 * window.scale, f"Text2's digits are {height} pixels high, less than "
+              f"those of 9 pt at {session.dpi} dpi")
         if screenshot:
             save_png(session.display, int(window.id), screenshot)
         if session.texts["lang"] != TEXTS["en"]["lang"]:
@@ -548,6 +712,17 @@ def test(session, installer, screenshot):
         window.keys("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "space")
         # Plus row 3: 4 × 3.1415 × 10² ÷ 4 = 314.15.
         check(window.total() == "1256.6", f"Text5 shows {window.last_copied!r}, not 1256.6")
+
+        # A total too wide for Text5 is whole in its tooltip, which reads as well as text must
+        # (WCAG's 4.5:1) once it is shown.
+        window.click("Text1")
+        window.replace_text("99999")
+        window.click("Command1")
+        check(window.total() == "23560779091.51",
+              f"Text5 shows {window.last_copied!r}, not 23560779091.51")
+        session.xdotool("mousemove", *window.point("Label5"))
+        ratio = text_contrast(window.tooltip("Text5"))
+        check(ratio >= 4.5, f"Text5's tooltip reads at {ratio:.1f}:1, less than 4.5:1")
 
         # Installing again while it runs: silently, the installer stops with its status and
         # leaves the program as it is.
