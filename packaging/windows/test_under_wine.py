@@ -51,9 +51,11 @@ ABORTED = 2
 # language (LANG of the Wine session).
 TEXTS = {
     "en": {"lang": "C.UTF-8", "setup": "Quillomet Setup", "uninstall": "Quillomet Uninstall",
-           "close": "Quillomet is open. Close it, then click Retry"},
+           "close": "Quillomet is open. Close it, then click Retry",
+           "refused": "Nothing has been removed."},
     "zh_CN": {"lang": "zh_CN.UTF-8", "setup": "Quillomet 安装", "uninstall": "Quillomet 卸载",
-              "close": "Quillomet 正在运行。请关闭它，然后点击 [重试(R)]"},
+              "close": "Quillomet 正在运行。请关闭它，然后点击 [重试(R)]",
+              "refused": "没有删除任何文件。"},
 }
 CLIENT_WIDTH_TWIPS = 5340
 TWIPS_PER_PIXEL = 15
@@ -795,6 +797,90 @@ def test(session, installer, screenshot):
     check(not session.quillomet_paths(), "something of Quillomet came back after uninstalling")
 
 
+def mount_tmpfs(folder, mounts):
+    """A file system of its own at the folder (as root), unmounted at the end of the test."""
+    folder.mkdir(parents=True, exist_ok=True)
+    result = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64m", "quillomet-test",
+                             str(folder)], capture_output=True, timeout=60)
+    if result.returncode != 0:
+        raise Failure(f"cannot mount a tmpfs at {folder}: {result.stderr.decode().strip()}")
+    mounts.append(folder)
+
+
+def test_other_drive(session, installer, mounts):
+    """Installed on drive D:, another file system than the one of the user's temporary folder
+    (a move between them is no move, as between two Windows volumes): uninstalled silently and
+    through the pages, nothing of Quillomet stays but uninstall.exe's own file, in a folder
+    beside the program's folder. Where the program's folder is on a file system of its own (so
+    that uninstall.exe can move neither into the temporary folder nor beside it), uninstalling
+    refuses before it removes anything, silently with its status and otherwise with a message."""
+    texts = session.texts
+    session.wine("wineboot", "--init")
+    session.wait_for_wine()
+    session.set_dpi()
+    session.windows_fonts()
+    drive = session.work / "drive-d"
+    mount_tmpfs(drive, mounts)
+    (session.prefix / "dosdevices" / "d:").symlink_to(drive)
+    names = ("quillomet.exe", "LICENSE.txt", "OFL.txt", "uninstall.exe")
+    shortcut = next((session.prefix / "drive_c" / "users").glob("*")) / \
+        "AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillomet.lnk"
+
+    def install(windows_folder, folder):
+        session.wine(str(installer), "/S", f"/D={windows_folder}")
+        session.wait_for_wine()
+        for name in names:
+            check((folder / name).is_file(), f"the install on {windows_folder} lacks {name}")
+        check(session.registry_value("InstallLocation") == windows_folder,
+              f"the uninstall entry does not name {windows_folder}")
+
+    folder = drive / "Quillomet"
+    for silently in (True, False):
+        install(r"D:\Quillomet", folder)
+        if silently:
+            status = session.wine(str(folder / "uninstall.exe"), "/S", check_status=False).returncode
+        else:
+            removal = session.start(folder / "uninstall.exe")
+            press_default_until(session, removal, texts["uninstall"],
+                                lambda: removal.poll() is not None, 3)
+            status = removal.returncode
+        how = "silently" if silently else "through the pages"
+        check(status == 0, f"uninstalling from D: {how} ended with {status}")
+        session.wait_for_wine()
+        check(not folder.exists(), f"uninstalling from D: {how} left its folder")
+        check(not shortcut.exists(), f"uninstalling from D: {how} left the shortcut")
+        check(not session.uninstall_entry_exists(), f"uninstalling from D: {how} left its entry")
+        left = sorted(str(path.relative_to(drive)) for path in drive.rglob("*")
+                      if not (path.parent == drive and path.name.startswith("Quillomet-uninstall-")
+                              or path.name == "uninstall.exe"))
+        check(not left, f"uninstalling from D: {how} left {left}")
+        check(not session.quillomet_paths(), f"uninstalling from D: {how} left "
+              f"{session.quillomet_paths()} on C:")
+
+    nested = drive / "Nested" / "Quillomet"
+    mount_tmpfs(nested, mounts)
+    install(r"D:\Nested\Quillomet", nested)
+    status = session.wine(str(nested / "uninstall.exe"), "/S", check_status=False).returncode
+    check(status == ABORTED, f"a silent uninstall that cannot move out ended with {status}")
+    for name in names:
+        check((nested / name).is_file(), f"a silent uninstall that cannot move out removed {name}")
+    check(shortcut.exists() and session.uninstall_entry_exists(),
+          "a silent uninstall that cannot move out removed the shortcut or the entry")
+    removal = session.start(nested / "uninstall.exe")
+    wait_for("a message box", lambda: message_boxes(removal), removal)
+    text = message_boxes(removal)[0]
+    check(texts["refused"] in text, f"the refusal says {text!r}")
+    wait_for("the message box's window", lambda: top_windows(session, titled(texts["uninstall"])),
+             removal)
+    press_in(session, top_windows(session, titled(texts["uninstall"]))[0], "Return")
+    check(removal.wait(timeout=LONG) == ABORTED,
+          f"an uninstall that cannot move out ended with {removal.returncode}")
+    for name in names:
+        check((nested / name).is_file(), f"an uninstall that cannot move out removed {name}")
+    check(shortcut.exists() and session.uninstall_entry_exists(),
+          "an uninstall that cannot move out removed the shortcut or the entry")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("installer", type=Path)
@@ -803,6 +889,8 @@ def main():
     parser.add_argument("--language", default="en", choices=sorted(TEXTS),
                         help="the system's language, which the installer's pages speak")
     parser.add_argument("--screenshot", type=Path, help="save the window after the first total")
+    parser.add_argument("--other-drive", action="store_true",
+                        help="install on a drive D: of its own and uninstall from there")
     arguments = parser.parse_args()
 
     missing = [tool for tool in ("wine", "wineserver", "Xvfb", "xdotool", "xclip")
@@ -815,6 +903,9 @@ def main():
     if not arguments.installer.is_file():
         print(f"FAIL: no installer at {arguments.installer}")
         return 1
+    if arguments.other_drive and os.geteuid() != 0:
+        print("SKIP: a drive of its own needs a tmpfs mount, which only root may make")
+        return SKIP
 
     try:
         server, display_name = start_xvfb()
@@ -823,7 +914,13 @@ def main():
         return 1
     work = Path(tempfile.mkdtemp(prefix="quillomet-wine-"))
     session = Session(work, display_name, arguments.dpi, arguments.language)
+    mounts = []
     try:
+        if arguments.other_drive:
+            test_other_drive(session, arguments.installer.resolve(), mounts)
+            print(f"PASS: uninstalled from another drive silently and through the pages, and "
+                  f"refused untouched where it cannot move out, in {arguments.language}")
+            return 0
         add_keys_for(display_name, "２０")
         test(session, arguments.installer.resolve(), arguments.screenshot)
         print(f"PASS: installed, used, closed and uninstalled under Wine at {arguments.dpi} dpi, "
@@ -834,6 +931,8 @@ def main():
         return 1
     finally:
         session.end_wine()
+        for folder in reversed(mounts):
+            subprocess.run(["umount", str(folder)], capture_output=True, timeout=60)
         server.terminate()
         server.wait()
         shutil.rmtree(work, ignore_errors=True)
