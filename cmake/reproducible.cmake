@@ -52,11 +52,6 @@ add_compile_options(
     -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
     -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
 
-# The folders that installing makes, which the .deb records, are 0755 whatever the builder's umask
-# (the files' permissions are install()'s own already).
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-
 # CPack reads SOURCE_DATE_EPOCH for the dates in the .deb (the ar members and the tar entries).
 set(QUILLOMET_CPACK_PROJECT_CONFIG ${PROJECT_BINARY_DIR}/QuillometCPackConfig.cmake)
 file(CONFIGURE OUTPUT ${QUILLOMET_CPACK_PROJECT_CONFIG} CONTENT [[
