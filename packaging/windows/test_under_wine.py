@@ -2,15 +2,19 @@
 """The Windows installer and the installed program under Wine, driven through a real X server.
 
     python3 packaging/windows/test_under_wine.py build-windows/Quillomet-<version>-setup.exe
-        [--dpi 96|144] [--language en|zh_CN] [--screenshot FILE.png]
+        [--dpi 96|144] [--language en|zh_CN] [--screenshot FILE.png] [--other-drive]
 
-On an Xvfb of its own and in a fresh Wine prefix set to the given DPI: installs silently (/S),
-checks the files, the Start-menu shortcut and the uninstall entry, starts the installed program,
-types into its boxes with real key presses (xdotool; what is typed first replaces the 18 of
-Text1), moves with Tab and Shift+Tab, presses the button with Space and with the mouse, reads
-Text5 through the clipboard (select all and copy in the box, and a double-click and copy; Wine
-shares the clipboard with X). On a Chinese Windows, a box's context menu must not be the one that
-the program shows on an English Windows (Qt's Chinese texts are built in).
+On an Xvfb of its own and in a fresh Wine prefix set to the given DPI and given Windows 10's
+interface fonts (Debian's stand-ins for them, and a Chinese Windows' font links): installs
+silently (/S), checks the files, the Start-menu shortcut and the uninstall entry, starts the
+installed program with Wine's trace of its file look-ups and closes it (none may be outside its
+folder and Windows' own places), starts it again, types into its boxes with real key presses
+(xdotool; what is typed first replaces the 18 of Text1), moves with Tab and Shift+Tab, presses
+the button with Space and with the mouse, reads Text5 through the clipboard (select all and copy
+in the box, and a double-click and copy; Wine shares the clipboard with X), measures the boxes'
+digits and the contrast of the tooltip of a total too wide for Text5. On a Chinese Windows, a
+box's context menu must not be the one that the program shows on an English Windows (Qt's Chinese
+texts are built in).
 
 With the program still open, it installs again, silently (which must fail and leave the program
 as it is) and through the installer's pages, which must ask for the program to be closed; the
@@ -20,10 +24,15 @@ the uninstaller's pages, which must ask again; after Retry nothing of Quillomet 
 silent install and a silent uninstall, checked the moment the uninstaller returns. The text of
 each message box is read from Wine's trace of its message boxes.
 
-Everything it starts ends at the end: Wine's processes through wineserver -k on the test's own
-prefix, the X server by its PID.
+With --other-drive, as root, it installs instead on a drive D: of its own (a tmpfs mount) and
+uninstalls from there, silently and through the pages; then, with the program's folder a file
+system of its own, the uninstaller must refuse and remove nothing.
 
-Exits 77 (a skip for ctest) when Wine, Xvfb, xdotool, xclip or python3-xlib is missing.
+Everything it starts ends at the end: Wine's processes through wineserver -k on the test's own
+prefix, the X server by its PID, the mounts by umount.
+
+Exits 77 (a skip for ctest) when Wine, Xvfb, xdotool, xclip or python3-xlib is missing, or when
+--other-drive is not run as root.
 """
 
 import argparse
