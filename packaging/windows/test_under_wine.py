@@ -231,16 +231,17 @@ class Session:
     def windows_fonts(self):
         """The fonts of Windows 10 and 11, as far as Debian's packages have them: Windows' own
         names stand for Debian's fonts of the same kind (Open Sans, a humanist sans of Segoe UI's
-        designer, for Segoe UI; WenQuanYi Micro Hei for Microsoft YaHei; Liberation, with the same
-        metrics, for Arial, Times New Roman and Courier New). Windows' interface fonts are its own
-        (Segoe UI 9 pt, Microsoft YaHei UI 9 pt on a Chinese Windows), not Wine's MS Shell Dlg
-        8 pt; and the font links of a Chinese Windows give its Latin faces the Chinese one, as
-        Windows' message boxes need."""
+        designer, for Segoe UI; WenQuanYi Micro Hei for Microsoft YaHei; AR PL UMing, a Ming face,
+        for the Song face SimSun; Liberation, with the same metrics, for Arial, Times New Roman
+        and Courier New). Windows' interface fonts are its own (Segoe UI 9 pt, Microsoft YaHei UI
+        9 pt on a Chinese Windows), not Wine's MS Shell Dlg 8 pt; and the font links of a Chinese
+        Windows give its Latin faces the Chinese one, as Windows' message boxes need."""
         replacements = {"Segoe UI": "Open Sans", "Tahoma": "DejaVu Sans",
                         "Microsoft YaHei UI": "WenQuanYi Micro Hei",
                         "Microsoft YaHei": "WenQuanYi Micro Hei", "微软雅黑": "WenQuanYi Micro Hei",
-                        "Arial": "Liberation Sans", "Times New Roman": "Liberation Serif",
-                        "Courier New": "Liberation Mono"}
+                        "SimSun": "AR PL UMing CN", "宋体": "AR PL UMing CN",
+                        "NSimSun": "AR PL UMing CN", "Arial": "Liberation Sans",
+                        "Times New Roman": "Liberation Serif", "Courier New": "Liberation Mono"}
         for name, font in replacements.items():
             self.wine("reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", name,
                       "/t", "REG_SZ", "/d", font, "/f")
