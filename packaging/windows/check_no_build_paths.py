@@ -34,11 +34,13 @@ def main():
     parser.add_argument("--folder", action="append", required=True)
     parser.add_argument("files", nargs="+", type=Path)
     arguments = parser.parse_args()
+    # A home of / (some service accounts) names no folder of the build machine in particular.
+    folders = [folder.rstrip("/") for folder in arguments.folder if folder.rstrip("/")]
     found = []
     for path in arguments.files:
         for name, data in contents(path):
-            found += [f"{name} holds {folder}" for folder in arguments.folder
-                      if any(form in data for form in forms(folder.rstrip("/")))]
+            found += [f"{name} holds {folder}" for folder in folders
+                      if any(form in data for form in forms(folder))]
     for line in found:
         print(f"FAIL: {line}")
     if not found:
