@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/platform_choice.h"
+#include "app/readable_tooltips.h"
 #include "app/toolkit_messages.h"
 #include "app/toolkit_translation.h"
 #include "window/form8.h"
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("org.quillomet.Quillomet"));
     QApplication app(argc, argv); // takes its own options (-platform, -display, -style, ...)
     TranslateToolkit();
+    KeepToolTipsReadable();
     Form8 window;
     window.show();
     return app.exec();

@@ -3,7 +3,8 @@
 #
 # QUILLOMET_SOURCE_DATE_EPOCH: SOURCE_DATE_EPOCH from the environment when it is set there, else
 # the commit time of the checked-out commit, else (a source tree without git) the time of this
-# project's top CMakeLists.txt. Taken when the build folder is configured.
+# project's top CMakeLists.txt. Taken when the build folder is configured, and again whenever the
+# checked-out commit changes: the build depends on the files where git keeps it.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(QUILLOMET_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
 else()
@@ -16,6 +17,25 @@ else()
         if(NOT git_result EQUAL 0)
             set(QUILLOMET_SOURCE_DATE_EPOCH "")
         endif()
+        # HEAD's log, which every commit, checkout and reset writes to, with HEAD, the branch it
+        # names and the packed references where git may keep that branch. Only those that exist:
+        # a missing one would configure the folder again on every build.
+        execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
+            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+            OUTPUT_VARIABLE git_branch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        set(git_paths --git-path logs/HEAD --git-path HEAD --git-path packed-refs)
+        if(git_branch)
+            list(APPEND git_paths --git-path ${git_branch})
+        endif()
+        execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --path-format=absolute ${git_paths}
+            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+            OUTPUT_VARIABLE git_files OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        string(REPLACE "\n" ";" git_files "${git_files}")
+        foreach(git_file IN LISTS git_files)
+            if(EXISTS ${git_file})
+                set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_file})
+            endif()
+        endforeach()
     endif()
     if(NOT QUILLOMET_SOURCE_DATE_EPOCH)
         file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt QUILLOMET_SOURCE_DATE_EPOCH "%s" UTC)

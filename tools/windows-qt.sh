@@ -1,8 +1,10 @@
 #!/bin/sh
 # Builds the static Qt that the Windows program links against, from Debian's own source package of
 # qtbase, with Debian's MinGW-w64, once: the result is kept under
-# ${XDG_CACHE_HOME:-$HOME/.cache}/quillomet/ in a folder named for the Qt version and the
-# configure options below, and a second run finds it there and does nothing.
+# ${XDG_CACHE_HOME:-$HOME/.cache}/quillomet/ in a folder named for the Qt version and for what
+# makes the build (the configure options, the text of the edits to Qt's sources and of the
+# configure step below, the cross toolchain file), and a second run finds it there and does
+# nothing.
 #   sh tools/windows-qt.sh            build it unless it is there
 #   sh tools/windows-qt.sh --prefix   print the folder it is (or would be) in, build nothing
 #
@@ -25,7 +27,10 @@ cache="${XDG_CACHE_HOME:-$HOME/.cache}/quillomet"
 #   input dialogs, so those stay. No link-time optimisation (-ltcg): Qt compiles for MinGW into
 #   big-object COFF files (-Wa,-mbig-obj), which GCC's LTO plugin cannot read, so a program's
 #   link would find no symbols in the archives of slim LTO objects.
-options="-release -static -static-runtime -xplatform win32-g++
+# - Relocatable: Qt's prefix is the program's folder, found at run time, so no folder of the build
+#   machine is written into QtCore (a static Qt otherwise keeps its install folder there, and a
+#   program looks for qt.conf, qtlogging.ini and translations under it).
+options="-release -feature-relocatable -static -static-runtime -xplatform win32-g++
     -nomake examples -nomake tests
     -optimize-size -gc-binaries
     -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-testlib
@@ -61,8 +66,6 @@ options="-release -static -static-runtime -xplatform win32-g++
 #   icons on Windows). One stays because a static QApplication loads the resource it is in;
 # - no just-in-time compiler for regular expressions (PCRE2's JIT, 0.14 MiB): Qt's patterns run
 #   in PCRE2's interpreter instead.
-# Their names go into the cache key with the options.
-source_changes="one-common-style-picture pcre2-without-jit"
 change_sources() {
     sed -i -e '/^set(qstyle_resource_files$/,/^)$/{/^set(\|^)$\|cleartext-16\.png/!d}' \
         src/widgets/CMakeLists.txt
@@ -81,8 +84,27 @@ debian_version() {
         { echo "windows-qt.sh: qt6-base-dev is not installed" >&2; return 1; }
 }
 
+# Configures Qt in the current folder, the sources in $1 and the install folder $2. Qt's own
+# sources and build folder are named qtbase and qtbuild in what the compiler writes (__FILE__ in
+# its assertions and warnings), so that no folder of the build machine goes into the program.
+configure_qt() {
+    # shellcheck disable=SC2086 # one word per option
+    "$1/configure" -prefix "$2" $options -qt-host-path /usr -- -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+        -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_BUILD_MULTIARCH)/cmake" \
+        -DCMAKE_C_FLAGS="-ffile-prefix-map=$1=qtbase -ffile-prefix-map=$(pwd)=qtbuild" \
+        -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$1=qtbase -ffile-prefix-map=$(pwd)=qtbuild"
+}
+
+# The cache key: the Qt version, the options, and the text of the two functions above and of the
+# toolchain file as this script holds them, so that a changed edit or flag never finds an old Qt.
 prefix_of() {
-    key=$(printf '%s\n%s\n%s\n' "$1" "$options" "$source_changes" | tr -s ' \n' '  ' | sha256sum | cut -c1-12)
+    key=$({
+        printf '%s\n%s\n' "$1" "$options"
+        sed -n -e '/^change_sources() {$/,/^}$/p' -e '/^configure_qt() {$/,/^}$/p' \
+            "$repo/tools/windows-qt.sh"
+        cat "$repo/cmake/mingw-w64-x86_64.cmake"
+    } | sha256sum | cut -c1-12)
     upstream=${1%%+*}
     echo "$cache/qt-$upstream-windows-x64-static-$key"
 }
@@ -145,10 +167,7 @@ apt-get -q $apt_private update || echo "windows-qt.sh: some source lists could n
 step 3 "Configuring Qt (static, Core/Gui/Widgets, windows plugin)"
 mkdir -p "$work/build"
 cd "$work/build"
-# shellcheck disable=SC2086 # one word per option
-"$work/qtbase/configure" -prefix "$prefix" $options -qt-host-path /usr -- -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_BUILD_MULTIARCH)/cmake"
+configure_qt "$work/qtbase" "$prefix"
 
 # CMAKE_BUILD_PARALLEL_LEVEL, when set, caps the jobs (a machine shared with others).
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}

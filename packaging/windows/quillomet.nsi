@@ -81,6 +81,8 @@ LangString CloseQuillomet ${LANG_ENGLISH} \
     "Quillomet is open. Close it, then click Retry to go on installing."
 LangString CloseQuillomet ${LANG_SIMPCHINESE} \
     "Quillomet 正在运行。请关闭它，然后点击 [重试(R)] 继续安装。"
+LangString StillOpen ${LANG_ENGLISH} "Quillomet is still open: nothing has been installed."
+LangString StillOpen ${LANG_SIMPCHINESE} "Quillomet 仍在运行：没有安装任何文件。"
 
 Section
     !insertmacro QUILLOMET_WAIT_UNTIL_CLOSED

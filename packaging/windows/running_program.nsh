@@ -4,7 +4,8 @@
 ; silent run (/S) that finds it open, abandons the installation or uninstallation there, before
 ; anything has changed, and the program ends with status 2.
 ;
-; Needs LogicLib.nsh, and the language string CloseQuillomet.
+; Needs LogicLib.nsh, and the language strings CloseQuillomet (the question) and StillOpen (the
+; status that the pages show after Cancel, where no Retry button is left to click).
 !macro QUILLOMET_WAIT_UNTIL_CLOSED
     ${Do}
         ${IfNot} ${FileExists} "$INSTDIR\quillomet.exe"
@@ -18,7 +19,7 @@
         ${EndIf}
         ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(CloseQuillomet)" /SD IDCANCEL IDRETRY`
             SetErrorLevel 2
-            Abort "$(CloseQuillomet)"
+            Abort "$(StillOpen)"
         ${EndIf}
     ${Loop}
 !macroend

@@ -1,20 +1,24 @@
 #!/bin/sh
 # Signs one Windows program file in place with Authenticode (Debian's osslsigncode), for the
 # Windows build of packaging/windows/CMakeLists.txt when it is given a certificate:
-#   sh packaging/windows/sign.sh OSSLSIGNCODE CERTIFICATE.p12 SIGNING-TIME FILE
+#   sh packaging/windows/sign.sh OSSLSIGNCODE CERTIFICATE.p12 SIGNING-TIME TIMESTAMP-URL FILE
 # The certificate's password comes from the environment variable QUILLOMET_SIGN_PASSWORD and goes
 # to osslsigncode through a pipe: it is on no command line and in no file. The signing time is
-# the last commit's, so that signing the same build twice gives the same bytes.
+# the last commit's, so that signing the same build twice gives the same bytes; it is only the
+# signer's claim. With a TIMESTAMP-URL (empty for none), an RFC 3161 timestamp authority
+# counter-signs the signature with its own time, which keeps it valid after the certificate
+# expires.
 set -eu
 
-if [ $# -ne 4 ]; then
-    echo "usage: sh sign.sh OSSLSIGNCODE CERTIFICATE.p12 SIGNING-TIME FILE" >&2
+if [ $# -ne 5 ]; then
+    echo "usage: sh sign.sh OSSLSIGNCODE CERTIFICATE.p12 SIGNING-TIME TIMESTAMP-URL FILE" >&2
     exit 2
 fi
 tool=$1
 certificate=$2
 signing_time=$3
-file=$4
+timestamp_url=$4
+file=$5
 
 if [ -z "${QUILLOMET_SIGN_PASSWORD+set}" ]; then
     echo "sign.sh: QUILLOMET_SIGN_PASSWORD is not set: it holds the password of $certificate" >&2
@@ -24,11 +28,17 @@ rm -f "$file.signed"
 if ! log=$(printf '%s' "$QUILLOMET_SIGN_PASSWORD" |
     "$tool" sign -pkcs12 "$certificate" -readpass /dev/stdin -h sha256 \
         -n Quillomet -i https://quillomet.org/ -time "$signing_time" \
+        ${timestamp_url:+-ts "$timestamp_url"} \
         -in "$file" -out "$file.signed" 2>&1); then
     rm -f "$file.signed"
     printf '%s\n' "$log" >&2
-    echo "sign.sh: could not sign $file: $certificate cannot be read, or" \
-        "QUILLOMET_SIGN_PASSWORD is not its password" >&2
+    if [ -n "$timestamp_url" ]; then
+        echo "sign.sh: could not sign $file: $certificate cannot be read," \
+            "QUILLOMET_SIGN_PASSWORD is not its password, or $timestamp_url gave no timestamp" >&2
+    else
+        echo "sign.sh: could not sign $file: $certificate cannot be read, or" \
+            "QUILLOMET_SIGN_PASSWORD is not its password" >&2
+    fi
     exit 1
 fi
 mv "$file.signed" "$file"

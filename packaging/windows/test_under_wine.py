@@ -2,15 +2,19 @@
 """The Windows installer and the installed program under Wine, driven through a real X server.
 
     python3 packaging/windows/test_under_wine.py build-windows/Quillomet-<version>-setup.exe
-        [--dpi 96|144] [--language en|zh_CN] [--screenshot FILE.png]
+        [--dpi 96|144] [--language en|zh_CN] [--screenshot FILE.png] [--other-drive]
 
-On an Xvfb of its own and in a fresh Wine prefix set to the given DPI: installs silently (/S),
-checks the files, the Start-menu shortcut and the uninstall entry, starts the installed program,
-types into its boxes with real key presses (xdotool; what is typed first replaces the 18 of
-Text1), moves with Tab and Shift+Tab, presses the button with Space and with the mouse, reads
-Text5 through the clipboard (select all and copy in the box, and a double-click and copy; Wine
-shares the clipboard with X). On a Chinese Windows, a box's context menu must not be the one that
-the program shows on an English Windows (Qt's Chinese texts are built in).
+On an Xvfb of its own and in a fresh Wine prefix set to the given DPI and given Windows 10's
+interface fonts (Debian's stand-ins for them, and a Chinese Windows' font links): installs
+silently (/S), checks the files, the Start-menu shortcut and the uninstall entry, starts the
+installed program with Wine's trace of its file look-ups and closes it (none may be outside its
+folder and Windows' own places), starts it again, types into its boxes with real key presses
+(xdotool; what is typed first replaces the 18 of Text1), moves with Tab and Shift+Tab, presses
+the button with Space and with the mouse, reads Text5 through the clipboard (select all and copy
+in the box, and a double-click and copy; Wine shares the clipboard with X), measures the boxes'
+digits and the contrast of the tooltip of a total too wide for Text5. On a Chinese Windows, a
+box's context menu must not be the one that the program shows on an English Windows (Qt's Chinese
+texts are built in).
 
 With the program still open, it installs again, silently (which must fail and leave the program
 as it is) and through the installer's pages, which must ask for the program to be closed; the
@@ -20,10 +24,15 @@ the uninstaller's pages, which must ask again; after Retry nothing of Quillomet 
 silent install and a silent uninstall, checked the moment the uninstaller returns. The text of
 each message box is read from Wine's trace of its message boxes.
 
-Everything it starts ends at the end: Wine's processes through wineserver -k on the test's own
-prefix, the X server by its PID.
+With --other-drive, as root, it installs instead on a drive D: of its own (a tmpfs mount) and
+uninstalls from there, silently and through the pages; then, with the program's folder a file
+system of its own, the uninstaller must refuse and remove nothing.
 
-Exits 77 (a skip for ctest) when Wine, Xvfb, xdotool, xclip or python3-xlib is missing.
+Everything it starts ends at the end: Wine's processes through wineserver -k on the test's own
+prefix, the X server by its PID, the mounts by umount.
+
+Exits 77 (a skip for ctest) when Wine, Xvfb, xdotool, xclip or python3-xlib is missing, or when
+--other-drive is not run as root.
 """
 
 import argparse
@@ -51,9 +60,11 @@ ABORTED = 2
 # language (LANG of the Wine session).
 TEXTS = {
     "en": {"lang": "C.UTF-8", "setup": "Quillomet Setup", "uninstall": "Quillomet Uninstall",
-           "close": "Quillomet is open. Close it, then click Retry"},
+           "close": "Quillomet is open. Close it, then click Retry",
+           "refused": "Nothing has been removed."},
     "zh_CN": {"lang": "zh_CN.UTF-8", "setup": "Quillomet 安装", "uninstall": "Quillomet 卸载",
-              "close": "Quillomet 正在运行。请关闭它，然后点击 [重试(R)]"},
+              "close": "Quillomet 正在运行。请关闭它，然后点击 [重试(R)]",
+              "refused": "没有删除任何文件。"},
 }
 CLIENT_WIDTH_TWIPS = 5340
 TWIPS_PER_PIXEL = 15
@@ -217,6 +228,41 @@ class Session:
                       str(self.dpi), "/f")
         self.wait_for_wine()
 
+    def windows_fonts(self):
+        """The fonts of Windows 10 and 11, as far as Debian's packages have them: Windows' own
+        names stand for Debian's fonts of the same kind (Open Sans, a humanist sans of Segoe UI's
+        designer, for Segoe UI; WenQuanYi Micro Hei for Microsoft YaHei; AR PL UMing, a Ming face,
+        for the Song face SimSun; Liberation, with the same metrics, for Arial, Times New Roman
+        and Courier New). Windows' interface fonts are its own (Segoe UI 9 pt, Microsoft YaHei UI
+        9 pt on a Chinese Windows), not Wine's MS Shell Dlg 8 pt; and the font links of a Chinese
+        Windows give its Latin faces the Chinese one, as Windows' message boxes need."""
+        replacements = {"Segoe UI": "Open Sans", "Tahoma": "DejaVu Sans",
+                        "Microsoft YaHei UI": "WenQuanYi Micro Hei",
+                        "Microsoft YaHei": "WenQuanYi Micro Hei", "微软雅黑": "WenQuanYi Micro Hei",
+                        "SimSun": "AR PL UMing CN", "宋体": "AR PL UMing CN",
+                        "NSimSun": "AR PL UMing CN", "Arial": "Liberation Sans",
+                        "Times New Roman": "Liberation Serif", "Courier New": "Liberation Mono"}
+        for name, font in replacements.items():
+            self.wine("reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", name,
+                      "/t", "REG_SZ", "/d", font, "/f")
+        chinese = self.texts["lang"].startswith("zh")
+        face = "Microsoft YaHei UI" if chinese else "Segoe UI"
+        # A LOGFONTW of 9 pt (12 pixels at 96 dpi), normal weight, the default character set.
+        logfont = (struct.pack("<5l8B", -12, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0)
+                   + face.encode("utf-16-le").ljust(64, b"\0"))
+        for metric in ("CaptionFont", "SmCaptionFont", "MenuFont", "StatusFont", "MessageFont",
+                       "IconFont"):
+            self.wine("reg", "add", r"HKCU\Control Panel\Desktop\WindowMetrics", "/v", metric,
+                      "/t", "REG_BINARY", "/d", logfont.hex(), "/f")
+        if chinese:
+            link = ["wqy-microhei.ttc,WenQuanYi Micro Hei"]
+            for name in ("Segoe UI", "Tahoma", "Microsoft Sans Serif", "MS Shell Dlg",
+                         "MS Shell Dlg 2"):
+                self.wine("reg", "add",
+                          r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
+                          "/v", name, "/t", "REG_MULTI_SZ", "/d", "\\0".join(link), "/f")
+        self.wait_for_wine()
+
     def start(self, *command):
         """A Windows program started in the background, its message boxes traced to a file."""
         trace = tempfile.NamedTemporaryFile(dir=self.work, suffix=".trace", delete=False)
@@ -226,6 +272,15 @@ class Session:
         trace.close()
         process.trace = Path(trace.name)
         return process
+
+    def open_program(self, folder, env=None, stderr=subprocess.DEVNULL):
+        """The installed Quillomet, started as its shortcut starts it: in its own folder."""
+        return subprocess.Popen(["wine", str(folder / "quillomet.exe")], env=env or self.env,
+                                cwd=folder, stdout=subprocess.DEVNULL, stderr=stderr)
+
+    def windows_path(self, path):
+        """The Windows name of a path on the prefix's drive C:."""
+        return "C:\\" + "\\".join(path.relative_to(self.prefix / "drive_c").parts)
 
     def wait_for_wine(self):
         self.run("wineserver", "-w")
@@ -303,14 +358,36 @@ class Window:
         return (str(round(self.x + (left + width / 2) / TWIPS_PER_PIXEL * self.scale)),
                 str(round(self.y + (top + height / 2) / TWIPS_PER_PIXEL * self.scale)))
 
-    def ink(self, control):
-        """How many dark pixels the box shows inside its frame: none when it draws no text."""
+    def box_pixels(self, control):
+        """The pixels inside the box's frame."""
         left, top, width, height = (round(v / TWIPS_PER_PIXEL * self.scale)
                                     for v in self.rectangles[control])
         frame = 3
-        pixels = window_pixels(self.session.display, int(self.id), left + frame, top + frame,
-                               width - 2 * frame, height - 2 * frame)
-        return sum(1 for line in pixels for pixel in line if sum(pixel) < 3 * 128)
+        return window_pixels(self.session.display, int(self.id), left + frame, top + frame,
+                             width - 2 * frame, height - 2 * frame)
+
+    def ink(self, control):
+        """How many dark pixels the box shows inside its frame: none when it draws no text."""
+        return sum(1 for line in self.box_pixels(control) for pixel in line if sum(pixel) < 3 * 128)
+
+    def tooltip(self, control):
+        """The pixels of the tooltip that resting the pointer on the control shows, once they
+        stop changing (a tooltip may fade in)."""
+        display_name = self.session.display
+        before = mapped_windows(display_name)
+        self.session.xdotool("mousemove", *self.point(control))
+        self.session.xdotool("mousemove_relative", "1", "1")
+        popup = None
+        deadline = time.monotonic() + LONG
+        while popup is None and time.monotonic() < deadline:
+            time.sleep(0.2)
+            popup = next(iter(mapped_windows(display_name) - before), None)
+        check(popup is not None, f"resting on {control} showed no tooltip")
+        pixels, previous = window_pixels(display_name, popup), None
+        while pixels != previous and time.monotonic() < deadline:
+            time.sleep(0.5)
+            pixels, previous = window_pixels(display_name, popup), pixels
+        return pixels
 
     def click(self, control):
         self.session.xdotool("mousemove", *self.point(control), "click", "1")
@@ -370,6 +447,85 @@ def message_boxes(process):
     boxes = re.findall(r'MSGBOX_OnInit L"((?:[^"\\]|\\.)*)"', text)
     return [re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m[1], 16)),
                    box.replace("\\n", "\n").replace("\\r", "")) for box in boxes]
+
+
+def relative_luminance(pixel):
+    """WCAG 2's relative luminance of an sRGB colour."""
+    def linear(channel):
+        c = channel / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    red, green, blue = (linear(c) for c in pixel)
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
+
+def contrast(first, second):
+    """WCAG 2's contrast ratio of two colours, from 1 to 21."""
+    lighter, darker = sorted((relative_luminance(first), relative_luminance(second)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+def text_contrast(pixels):
+    """The contrast of a text's strongest pixels with its background, the commonest colour."""
+    counts = {}
+    for line in pixels:
+        for pixel in line:
+            counts[pixel] = counts.get(pixel, 0) + 1
+    background = max(counts, key=counts.get)
+    return max(contrast(background, pixel) for pixel in counts)
+
+
+def ink_height(pixels):
+    """How many rows hold dark pixels: the height of a box's text."""
+    return sum(1 for line in pixels if any(sum(pixel) < 3 * 128 for pixel in line))
+
+
+# What the Windows program calls to open or look for a file by name, in Wine's +file trace (which
+# also shows Wine's own work inside the process, under other names).
+LOOKUP = re.compile(r'^([0-9a-f]+):[0-9a-f]+:trace:file:(?:CreateFileW|GetFileAttributesW|'
+                    r'GetFileAttributesExW|FindFirstFileExW|NtCreateFile|NtOpenFile|'
+                    r'NtQueryAttributesFile|NtQueryFullAttributesFile)\b[^"\n]*L"([^"]*)"', re.M)
+
+
+def looked_up(trace):
+    """The drive paths that the traced program's own process looked up, in Windows' form. Its
+    process is the first one in the trace; the ones it starts (Wine's services) are not it."""
+    first = re.match(r"([0-9a-f]+):", trace)
+    paths = set()
+    for process, name in LOOKUP.findall(trace):
+        if not first or process != first[1]:
+            continue
+        name = name.replace("\\\\", "\\")
+        for prefix in ("\\??\\", "\\\\?\\"):
+            if name.startswith(prefix):
+                name = name[len(prefix):]
+        if re.match(r"[A-Za-z]:\\", name):
+            paths.add(name)
+    return sorted(paths)
+
+
+def stray_lookups(paths, folder):
+    """The paths outside the program's folder and Windows' own places: the Windows folder, the
+    user's and all users' application data (where Qt looks for its settings), Wine's own files and
+    the fonts Wine gives Windows programs (where Windows has C:\\Windows\\Fonts), and the
+    folders on the way to the program's folder."""
+    folder = folder.rstrip("\\").lower()
+    allowed = (folder + "\\", "c:\\windows\\", "c:\\programdata\\", "z:\\usr\\share\\wine\\",
+               "z:\\usr\\share\\fonts\\", "z:\\usr\\lib\\x86_64-linux-gnu\\wine\\")
+    on_the_way = {folder}
+    parent = folder
+    while "\\" in parent.rstrip("\\"):
+        parent = parent.rsplit("\\", 1)[0]
+        on_the_way.add(parent)
+        on_the_way.add(parent + "\\")
+    stray = []
+    for path in paths:
+        lower = path.lower()
+        if lower in on_the_way or lower == "c:\\windows" or lower.startswith(allowed):
+            continue
+        if re.match(r"c:\\users\\[^\\]+\\appdata\\", lower):
+            continue
+        stray.append(path)
+    return stray
 
 
 def wait_for(what, condition, process=None):
@@ -459,6 +615,7 @@ def test(session, installer, screenshot):
     session.wine("wineboot", "--init")
     session.wait_for_wine()
     session.set_dpi()
+    session.windows_fonts()
     session.wine(str(installer), "/S")
     session.wait_for_wine()
 
@@ -480,12 +637,26 @@ def test(session, installer, screenshot):
     check("uninstall.exe" in (session.registry_value("UninstallString") or ""),
           "the uninstall entry has no uninstaller")
 
+    # Started, shown and closed, the program looks for files in its own folder and in Windows'
+    # own places only: none in a folder of the machine it was built on, which on a user's
+    # Windows would be a path on the current drive that any local user could create.
+    with open(session.work / "lookups.trace", "wb") as trace:
+        traced = session.open_program(folder, env=dict(session.env, WINEDEBUG="-all,+pid,+file"),
+                                      stderr=trace)
+        find_window(session, traced)
+        time.sleep(2)  # drawn
+        close_program(session)
+        traced.wait(timeout=LONG)
+    paths = looked_up((session.work / "lookups.trace").read_text(encoding="latin-1"))
+    check(any(path.lower().endswith("quillomet.exe") for path in paths),
+          "Wine's trace shows no file look-ups of the program")
+    stray = stray_lookups(paths, session.windows_path(folder))
+    check(not stray, f"the program looked for files outside its folder and Windows': {stray}")
+
     # Qt's own texts follow the system's language: on a Chinese Windows, a box's context menu
     # is not the one an English Windows shows.
     if session.texts["lang"] != TEXTS["en"]["lang"]:
-        english = subprocess.Popen(["wine", str(folder / "quillomet.exe")],
-                                   env=dict(session.env, LANG=TEXTS["en"]["lang"]),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        english = session.open_program(folder, env=dict(session.env, LANG=TEXTS["en"]["lang"]))
         try:
             english_menu = context_menu(Window(session, find_window(session, english)), "Text1")
         finally:
@@ -494,8 +665,7 @@ def test(session, installer, screenshot):
         session.wait_for_wine()
 
     # The installed program, as the shortcut starts it.
-    program = subprocess.Popen(["wine", str(folder / "quillomet.exe")], env=session.env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    program = session.open_program(folder)
     try:
         window = Window(session, find_window(session, program))
         check(abs(window.scale - session.dpi / 96) < 0.05,
@@ -521,6 +691,12 @@ def test(session, installer, screenshot):
         time.sleep(1)
         for box in ("Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7"):
             check(window.ink(box) > 0, f"{box} draws no text")
+        # In the system's message font, as Windows' own edit boxes: Segoe UI 9 pt, whose digits
+        # are 8.4 pixels high at 96 dpi (Wine's own MS Shell Dlg 8 pt drew them 7 high). Text2,
+        # which has no text cursor to draw.
+        height = ink_height(window.box_pixels("Text2"))
+        check(height >= 8 * window.scale, f"Text2's digits are {height} pixels high, less than "
+              f"those of 9 pt at {session.dpi} dpi")
         if screenshot:
             save_png(session.display, int(window.id), screenshot)
         if session.texts["lang"] != TEXTS["en"]["lang"]:
@@ -548,6 +724,17 @@ def test(session, installer, screenshot):
         window.keys("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "space")
         # Plus row 3: 4 × 3.1415 × 10² ÷ 4 = 314.15.
         check(window.total() == "1256.6", f"Text5 shows {window.last_copied!r}, not 1256.6")
+
+        # A total too wide for Text5 is whole in its tooltip, which reads as well as text must
+        # (WCAG's 4.5:1) once it is shown.
+        window.click("Text1")
+        window.replace_text("99999")
+        window.click("Command1")
+        check(window.total() == "23560779091.51",
+              f"Text5 shows {window.last_copied!r}, not 23560779091.51")
+        session.xdotool("mousemove", *window.point("Label5"))
+        ratio = text_contrast(window.tooltip("Text5"))
+        check(ratio >= 4.5, f"Text5's tooltip reads at {ratio:.1f}:1, less than 4.5:1")
 
         # Installing again while it runs: silently, the installer stops with its status and
         # leaves the program as it is.
@@ -620,6 +807,90 @@ def test(session, installer, screenshot):
     check(not session.quillomet_paths(), "something of Quillomet came back after uninstalling")
 
 
+def mount_tmpfs(folder, mounts):
+    """A file system of its own at the folder (as root), unmounted at the end of the test."""
+    folder.mkdir(parents=True, exist_ok=True)
+    result = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64m", "quillomet-test",
+                             str(folder)], capture_output=True, timeout=60)
+    if result.returncode != 0:
+        raise Failure(f"cannot mount a tmpfs at {folder}: {result.stderr.decode().strip()}")
+    mounts.append(folder)
+
+
+def test_other_drive(session, installer, mounts):
+    """Installed on drive D:, another file system than the one of the user's temporary folder
+    (a move between them is no move, as between two Windows volumes): uninstalled silently and
+    through the pages, nothing of Quillomet stays but uninstall.exe's own file, in a folder
+    beside the program's folder. Where the program's folder is on a file system of its own (so
+    that uninstall.exe can move neither into the temporary folder nor beside it), uninstalling
+    refuses before it removes anything, silently with its status and otherwise with a message."""
+    texts = session.texts
+    session.wine("wineboot", "--init")
+    session.wait_for_wine()
+    session.set_dpi()
+    session.windows_fonts()
+    drive = session.work / "drive-d"
+    mount_tmpfs(drive, mounts)
+    (session.prefix / "dosdevices" / "d:").symlink_to(drive)
+    names = ("quillomet.exe", "LICENSE.txt", "OFL.txt", "uninstall.exe")
+    shortcut = next((session.prefix / "drive_c" / "users").glob("*")) / \
+        "AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillomet.lnk"
+
+    def install(windows_folder, folder):
+        session.wine(str(installer), "/S", f"/D={windows_folder}")
+        session.wait_for_wine()
+        for name in names:
+            check((folder / name).is_file(), f"the install on {windows_folder} lacks {name}")
+        check(session.registry_value("InstallLocation") == windows_folder,
+              f"the uninstall entry does not name {windows_folder}")
+
+    folder = drive / "Quillomet"
+    for silently in (True, False):
+        install(r"D:\Quillomet", folder)
+        if silently:
+            status = session.wine(str(folder / "uninstall.exe"), "/S", check_status=False).returncode
+        else:
+            removal = session.start(folder / "uninstall.exe")
+            press_default_until(session, removal, texts["uninstall"],
+                                lambda: removal.poll() is not None, 3)
+            status = removal.returncode
+        how = "silently" if silently else "through the pages"
+        check(status == 0, f"uninstalling from D: {how} ended with {status}")
+        session.wait_for_wine()
+        check(not folder.exists(), f"uninstalling from D: {how} left its folder")
+        check(not shortcut.exists(), f"uninstalling from D: {how} left the shortcut")
+        check(not session.uninstall_entry_exists(), f"uninstalling from D: {how} left its entry")
+        left = sorted(str(path.relative_to(drive)) for path in drive.rglob("*")
+                      if not (path.parent == drive and path.name.startswith("Quillomet-uninstall-")
+                              or path.name == "uninstall.exe"))
+        check(not left, f"uninstalling from D: {how} left {left}")
+        check(not session.quillomet_paths(), f"uninstalling from D: {how} left "
+              f"{session.quillomet_paths()} on C:")
+
+    nested = drive / "Nested" / "Quillomet"
+    mount_tmpfs(nested, mounts)
+    install(r"D:\Nested\Quillomet", nested)
+    status = session.wine(str(nested / "uninstall.exe"), "/S", check_status=False).returncode
+    check(status == ABORTED, f"a silent uninstall that cannot move out ended with {status}")
+    for name in names:
+        check((nested / name).is_file(), f"a silent uninstall that cannot move out removed {name}")
+    check(shortcut.exists() and session.uninstall_entry_exists(),
+          "a silent uninstall that cannot move out removed the shortcut or the entry")
+    removal = session.start(nested / "uninstall.exe")
+    wait_for("a message box", lambda: message_boxes(removal), removal)
+    text = message_boxes(removal)[0]
+    check(texts["refused"] in text, f"the refusal says {text!r}")
+    wait_for("the message box's window", lambda: top_windows(session, titled(texts["uninstall"])),
+             removal)
+    press_in(session, top_windows(session, titled(texts["uninstall"]))[0], "Return")
+    check(removal.wait(timeout=LONG) == ABORTED,
+          f"an uninstall that cannot move out ended with {removal.returncode}")
+    for name in names:
+        check((nested / name).is_file(), f"an uninstall that cannot move out removed {name}")
+    check(shortcut.exists() and session.uninstall_entry_exists(),
+          "an uninstall that cannot move out removed the shortcut or the entry")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("installer", type=Path)
@@ -628,6 +899,8 @@ def main():
     parser.add_argument("--language", default="en", choices=sorted(TEXTS),
                         help="the system's language, which the installer's pages speak")
     parser.add_argument("--screenshot", type=Path, help="save the window after the first total")
+    parser.add_argument("--other-drive", action="store_true",
+                        help="install on a drive D: of its own and uninstall from there")
     arguments = parser.parse_args()
 
     missing = [tool for tool in ("wine", "wineserver", "Xvfb", "xdotool", "xclip")
@@ -640,6 +913,9 @@ def main():
     if not arguments.installer.is_file():
         print(f"FAIL: no installer at {arguments.installer}")
         return 1
+    if arguments.other_drive and os.geteuid() != 0:
+        print("SKIP: a drive of its own needs a tmpfs mount, which only root may make")
+        return SKIP
 
     try:
         server, display_name = start_xvfb()
@@ -648,7 +924,13 @@ def main():
         return 1
     work = Path(tempfile.mkdtemp(prefix="quillomet-wine-"))
     session = Session(work, display_name, arguments.dpi, arguments.language)
+    mounts = []
     try:
+        if arguments.other_drive:
+            test_other_drive(session, arguments.installer.resolve(), mounts)
+            print(f"PASS: uninstalled from another drive silently and through the pages, and "
+                  f"refused untouched where it cannot move out, in {arguments.language}")
+            return 0
         add_keys_for(display_name, "２０")
         test(session, arguments.installer.resolve(), arguments.screenshot)
         print(f"PASS: installed, used, closed and uninstalled under Wine at {arguments.dpi} dpi, "
@@ -659,6 +941,8 @@ def main():
         return 1
     finally:
         session.end_wine()
+        for folder in reversed(mounts):
+            subprocess.run(["umount", str(folder)], capture_output=True, timeout=60)
         server.terminate()
         server.wait()
         shutil.rmtree(work, ignore_errors=True)

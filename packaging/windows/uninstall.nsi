@@ -70,6 +70,13 @@ LangString ConfirmTitle ${LANG_ENGLISH} "Uninstall $(^NameDA)"
 LangString ConfirmTitle ${LANG_SIMPCHINESE} "卸载 $(^NameDA)"
 LangString ConfirmSubtitle ${LANG_ENGLISH} "Remove $(^NameDA) from your computer."
 LangString ConfirmSubtitle ${LANG_SIMPCHINESE} "从你的电脑卸载 $(^NameDA) 。"
+; NSIS's own ^UninstallingText ends in the click line of the program's kind, which for this
+; program (an NSIS program of the installer kind) names Install.
+LangString ConfirmText ${LANG_ENGLISH} \
+    "$(^NameDA) will be uninstalled from the following folder. Click Uninstall to start the uninstallation."
+LangString ConfirmText ${LANG_SIMPCHINESE} "此向导将从本机卸载 $(^NameDA) 。点击 [卸载(U)] 开始卸载。"
+LangString ConfirmFolder ${LANG_ENGLISH} "Uninstalling from:"
+LangString ConfirmFolder ${LANG_SIMPCHINESE} "卸载目录:"
 LangString UninstallingTitle ${LANG_ENGLISH} "Uninstalling"
 LangString UninstallingTitle ${LANG_SIMPCHINESE} "正在卸载"
 LangString UninstallingSubtitle ${LANG_ENGLISH} \
@@ -95,6 +102,8 @@ LangString CloseQuillomet ${LANG_ENGLISH} \
     "Quillomet is open. Close it, then click Retry to go on uninstalling."
 LangString CloseQuillomet ${LANG_SIMPCHINESE} \
     "Quillomet 正在运行。请关闭它，然后点击 [重试(R)] 继续卸载。"
+LangString StillOpen ${LANG_ENGLISH} "Quillomet is still open: nothing has been uninstalled."
+LangString StillOpen ${LANG_SIMPCHINESE} "Quillomet 仍在运行：没有卸载任何文件。"
 LangString NotRemoved ${LANG_ENGLISH} \
     "$1 could not be removed. Quillomet stays in the list of installed apps; close what uses \
     the file and uninstall again."
@@ -114,9 +123,9 @@ Function ConfirmPage
     !insertmacro MUI_HEADER_TEXT "$(ConfirmTitle)" "$(ConfirmSubtitle)"
     nsDialogs::Create 1018
     Pop $ConfirmDialog
-    ${NSD_CreateLabel} 0 0 100% 24u "$(^UninstallingText)"
+    ${NSD_CreateLabel} 0 0 100% 24u "$(ConfirmText)"
     Pop $0
-    ${NSD_CreateLabel} 0 45u 25% 12u "$(^UninstallingSubText)"
+    ${NSD_CreateLabel} 0 45u 25% 12u "$(ConfirmFolder)"
     Pop $0
     ${NSD_CreateText} 25% 43u 75% 12u "$INSTDIR"
     Pop $0
