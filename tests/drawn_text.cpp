@@ -209,8 +209,8 @@ struct Reading
     double unlikeness = 0;
 };
 
-// The likeliest characters for the inked columns from left to right: as one glyph, or as a glyph
-// that touches the next one, split where the two together match best.
+// The likeliest characters for the inked columns from left to right: as one glyph, or as glyphs
+// that touch, split where they match best.
 Reading ReadRun(const InkMask &mask, int left, int right, const std::vector<Template> &templates,
     std::map<std::pair<int, int>, Reading> &known)
 {
@@ -223,18 +223,19 @@ Reading ReadRun(const InkMask &mask, int left, int right, const std::vector<Temp
         if (unlikeness < best.unlikeness)
             best = {QString(known.character), unlikeness};
     }
-    // A run wider than any one glyph holds glyphs that touch.
-    int widest = 0;
-    for (const Template &known : templates)
-        widest = std::max(widest, known.glyph.width);
-    if (best.unlikeness > 0.15 && right - left + 1 > widest + 1) {
-        for (int split = left + 1; split < right; ++split) {
-            const Reading first = ReadRun(mask, left, split - 1, templates, known);
-            const Reading rest = ReadRun(mask, split, right, templates, known);
+    // Glyphs that touch make one run (".8" in a narrow face): a run that is no one glyph well is
+    // read as two where both are clearly likelier.
+    if (best.unlikeness > 0.15) {
+        Reading split {QString(), 1.0};
+        for (int cut = left + 1; cut <= right; ++cut) {
+            const Reading first = ReadRun(mask, left, cut - 1, templates, known);
+            const Reading rest = ReadRun(mask, cut, right, templates, known);
             const double unlikeness = std::max(first.unlikeness, rest.unlikeness);
-            if (unlikeness < best.unlikeness)
-                best = {first.text + rest.text, unlikeness};
+            if (unlikeness < split.unlikeness)
+                split = {first.text + rest.text, unlikeness};
         }
+        if (split.unlikeness < 0.6 * best.unlikeness)
+            best = split;
     }
     known[{left, right}] = best;
     return best;

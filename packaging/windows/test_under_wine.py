@@ -891,6 +891,30 @@ def test_other_drive(session, installer, mounts):
           "an uninstall that cannot move out removed the shortcut or the entry")
 
 
+# Row 1's diameter and count for totals too wide for Text5: fixed form with nine, eleven and
+# fifteen whole digits, negative ones, and the exponent form.
+WIDE_TOTALS = ["12345", "7", "99999", "3", "99999", "-3", "99999", "-32768", "2518", "-2",
+               "1e150", "1", "1e150", "-1"]
+
+
+def read_back_wide_totals(session, probe):
+    """Each wide total as Windows draws it in the result box, in the prefix's fonts and at its
+    display setting, read back from the box's pixels: a number of the total's sign and size."""
+    pictures = session.work / "wide-totals"
+    pictures.mkdir()
+    result = session.run("wine", str(probe), *WIDE_TOTALS, check_status=False,
+                         env=dict(session.env, QUILLOMET_PROBE_PICTURES=str(pictures)))
+    lines = result.stdout.decode("utf-8", errors="replace").replace("\r", "").splitlines()
+    readings = [line.split("\t") for line in lines if line.count("\t") == 2]
+    check(len(readings) == len(WIDE_TOTALS) // 2,
+          f"the probe read {len(readings)} totals: {result.stderr.decode(errors='replace')[-500:]}")
+    wrong = [f"{total} drawn as {read}" for total, read, verdict in readings
+             if verdict != "reads as the total"]
+    check(result.returncode == 0 and not wrong, f"wide totals misread: {wrong}")
+    print("  wide totals read back at", session.dpi, "dpi:",
+          ", ".join(f"{total} as {read}" for total, read, _ in readings))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("installer", type=Path)
@@ -899,6 +923,8 @@ def main():
     parser.add_argument("--language", default="en", choices=sorted(TEXTS),
                         help="the system's language, which the installer's pages speak")
     parser.add_argument("--screenshot", type=Path, help="save the window after the first total")
+    parser.add_argument("--fitted-total-probe", type=Path,
+                        help="fitted_total_probe.exe, to read the result box back from its pixels")
     parser.add_argument("--other-drive", action="store_true",
                         help="install on a drive D: of its own and uninstall from there")
     arguments = parser.parse_args()
@@ -933,6 +959,8 @@ def main():
             return 0
         add_keys_for(display_name, "２０")
         test(session, arguments.installer.resolve(), arguments.screenshot)
+        if arguments.fitted_total_probe:
+            read_back_wide_totals(session, arguments.fitted_total_probe.resolve())
         print(f"PASS: installed, used, closed and uninstalled under Wine at {arguments.dpi} dpi, "
               f"in {arguments.language}")
         return 0
