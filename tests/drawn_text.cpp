@@ -135,7 +135,9 @@ double Unlikeness(const Glyph &a, const Glyph &b)
     return least;
 }
 
-const QString kAlphabet = QStringLiteral("0123456789.-+E");
+// The characters of a number, and the ellipsis, whose first dot reads as a point: three of them
+// in a row are the ellipsis again.
+const QString kAlphabet = QStringLiteral("0123456789.-+E\u2026");
 
 // A line of text drawn as a widget draws it, so that grabbing it goes the way that grabbing the
 // box went: the same density and the same rendering of glyphs.
@@ -196,7 +198,8 @@ std::vector<Template> Templates(const QFont &font, qreal devicePixelRatio)
                 while (right + 1 < mask.Width() && mask.ColumnInked(right + 1))
                     ++right;
                 if (left < mask.Width())
-                    templates.push_back({character, Crop(mask, left, right)});
+                    templates.push_back(
+                        {character == QChar(0x2026) ? u'.' : character, Crop(mask, left, right)});
             }
         }
     }
@@ -209,36 +212,48 @@ struct Reading
     double unlikeness = 0;
 };
 
-// The likeliest characters for the inked columns from left to right: as one glyph, or as glyphs
-// that touch, split where they match best.
-Reading ReadRun(const InkMask &mask, int left, int right, const std::vector<Template> &templates,
-    std::map<std::pair<int, int>, Reading> &known)
+// The likeliest characters for a run of inked columns, left to right: one glyph where it reads as
+// one. Glyphs of a small or narrow face touch, so another run is cut where the glyphs read best:
+// each glyph costs its unlikeness for each of its columns, and more for being one, so that a
+// glyph is not read as slivers of narrower ones. Neighbours may share a column of their
+// antialiased edges.
+Reading ReadRun(const InkMask &mask, int left, int right, const std::vector<Template> &templates)
 {
-    if (const auto found = known.find({left, right}); found != known.end())
-        return found->second;
-    Reading best {QStringLiteral("?"), 1.0};
-    const Glyph whole = Crop(mask, left, right);
-    for (const Template &known : templates) {
-        const double unlikeness = Unlikeness(whole, known.glyph);
-        if (unlikeness < best.unlikeness)
-            best = {QString(known.character), unlikeness};
-    }
-    // Glyphs that touch make one run (".8" in a narrow face): a run that is no one glyph well is
-    // read as two where both are clearly likelier.
-    if (best.unlikeness > 0.15) {
-        Reading split {QString(), 1.0};
-        for (int cut = left + 1; cut <= right; ++cut) {
-            const Reading first = ReadRun(mask, left, cut - 1, templates, known);
-            const Reading rest = ReadRun(mask, cut, right, templates, known);
-            const double unlikeness = std::max(first.unlikeness, rest.unlikeness);
-            if (unlikeness < split.unlikeness)
-                split = {first.text + rest.text, unlikeness};
+    const auto nearestOf = [&templates](const Glyph &glyph) {
+        Reading nearest {QStringLiteral("?"), 1};
+        for (const Template &known : templates)
+            if (const double unlikeness = Unlikeness(glyph, known.glyph);
+                unlikeness < nearest.unlikeness)
+                nearest = {QString(known.character), unlikeness};
+        return nearest;
+    };
+    if (const Reading whole = nearestOf(Crop(mask, left, right)); whole.unlikeness < 0.35)
+        return whole;
+    int widest = 0;
+    for (const Template &known : templates)
+        widest = std::max(widest, known.glyph.width);
+    constexpr double kGlyphCost = 1.5; // as much as one and a half columns read wrong
+    const int width = right - left + 1;
+    // best[i]: the reading of the run's first i columns.
+    std::vector<Reading> best(std::size_t(width + 1), Reading {QString(), 1e9});
+    best[0] = {QString(), 0};
+    for (int end = 1; end <= width; ++end) {
+        for (int start = std::max(0, end - widest - 1); start < end; ++start) {
+            for (const int shared : {0, 1}) {
+                const int from = start - shared;
+                if (from < 0 || best[std::size_t(start)].unlikeness >= 1e9)
+                    continue;
+                const Reading nearest = nearestOf(Crop(mask, left + from, left + end - 1));
+                const double cost = best[std::size_t(start)].unlikeness
+                    + nearest.unlikeness * (end - start) + kGlyphCost;
+                if (cost < best[std::size_t(end)].unlikeness)
+                    best[std::size_t(end)] = {best[std::size_t(start)].text + nearest.text, cost};
+            }
         }
-        if (split.unlikeness < 0.6 * best.unlikeness)
-            best = split;
     }
-    known[{left, right}] = best;
-    return best;
+    Reading read = best[std::size_t(width)];
+    read.unlikeness = std::min(1.0, read.unlikeness / width);
+    return read;
 }
 
 } // namespace
@@ -290,10 +305,9 @@ QString ReadDrawnNumber(const QImage &drawn, const QImage &empty, const QRect &a
             int right = x;
             while (right + 1 < mask.Width() && mask.ColumnInked(right + 1))
                 ++right;
-            std::map<std::pair<int, int>, Reading> known;
-            const Reading run = ReadRun(mask, x, right, templates, known);
+            const Reading run = ReadRun(mask, x, right, templates);
             read.text += run.text;
-            read.unlikeness += run.unlikeness;
+            read.unlikeness += run.unlikeness * (right - x + 1);
             x = right + 1;
         }
         if (read.unlikeness < best.unlikeness)

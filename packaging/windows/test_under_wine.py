@@ -156,18 +156,24 @@ def mapped_windows(display_name):
     return ids
 
 
+def newly_mapped(display_name, before, failure):
+    """The first window mapped that was not among those before, such as a menu or a tooltip."""
+    deadline = time.monotonic() + LONG
+    while time.monotonic() < deadline:
+        popup = next(iter(mapped_windows(display_name) - before), None)
+        if popup is not None:
+            return popup
+        time.sleep(0.2)
+    raise Failure(failure)
+
+
 def context_menu(window, control):
     """The pixels of the menu that a right-click on the control opens (closed again with Escape),
     with its size: the menu is a window of its own, the one that the click maps."""
     display_name = window.session.display
     before = mapped_windows(display_name)
     window.session.xdotool("mousemove", *window.point(control), "click", "3")
-    popup = None
-    deadline = time.monotonic() + LONG
-    while popup is None and time.monotonic() < deadline:
-        time.sleep(0.5)
-        popup = next(iter(mapped_windows(display_name) - before), None)
-    check(popup is not None, f"a right-click on {control} opened no menu")
+    popup = newly_mapped(display_name, before, f"a right-click on {control} opened no menu")
     time.sleep(1)  # drawn
     pixels = window_pixels(display_name, popup)
     window.keys("Escape")
@@ -377,12 +383,8 @@ class Window:
         before = mapped_windows(display_name)
         self.session.xdotool("mousemove", *self.point(control))
         self.session.xdotool("mousemove_relative", "1", "1")
-        popup = None
         deadline = time.monotonic() + LONG
-        while popup is None and time.monotonic() < deadline:
-            time.sleep(0.2)
-            popup = next(iter(mapped_windows(display_name) - before), None)
-        check(popup is not None, f"resting on {control} showed no tooltip")
+        popup = newly_mapped(display_name, before, f"resting on {control} showed no tooltip")
         pixels, previous = window_pixels(display_name, popup), None
         while pixels != previous and time.monotonic() < deadline:
             time.sleep(0.5)
