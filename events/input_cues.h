@@ -9,6 +9,14 @@
 // when there is nothing to say. Both front ends show these words. A box's text is read only
 // when there is something to say, so a keystroke in a valid box copies nothing.
 
+// The cues' words, which the front ends' tests compose their expectations from.
+inline constexpr char kNotANumber[] = "不是有效的数字";
+inline constexpr char kBeyondCalculation[] = "数值超出计算范围";
+inline constexpr char kCountOutOfRange[] = "根数应为 -32768 至 32767 之间的整数";
+inline constexpr char kStillInUse[] = "，计算仍使用上一个有效值 "; // then the value in use
+inline constexpr char kTotalOutOfRange[] = "结果超出数值范围";
+inline constexpr char kShowingPrevious[] = "，显示的是上一次的结果"; // after kTotalOutOfRange
+
 // After a box's Change: why its text is not used, and the value the calculation uses instead.
 std::string ChangeCue(
     Box box, ModelResult result, const WindowTexts &window, const BarAreaModel &model);

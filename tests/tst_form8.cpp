@@ -1,4 +1,5 @@
 #include "app/toolkit_translation.h"
+#include "events/input_cues.h"
 #include "tests/drawn_text.h"
 #include "tests/total_reading.h"
 #include "window/form8.h"
@@ -397,9 +398,9 @@ void TestForm8::badInputIsMarked_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reason");
-    const QString diameter = QStringLiteral("不是有效的数字，计算仍使用上一个有效值 %1");
-    const QString count =
-        QStringLiteral("根数应为 -32768 至 32767 之间的整数，计算仍使用上一个有效值 %1");
+    const QString inUse = QString::fromUtf8(kStillInUse) + QStringLiteral("%1");
+    const QString diameter = QString::fromUtf8(kNotANumber) + inUse;
+    const QString count = QString::fromUtf8(kCountOutOfRange) + inUse;
     QTest::newRow("empty diameter") << "Text1"
                                     << "" << diameter.arg(18);
     QTest::newRow("diameter with a unit") << "Text3"
@@ -410,7 +411,7 @@ void TestForm8::badInputIsMarked_data()
                                        << "0.5" << count.arg(0);
     QTest::newRow("count out of range") << "Text4"
                                         << "40000" << count.arg(0);
-    const QString beyond = QStringLiteral("数值超出计算范围，计算仍使用上一个有效值 %1");
+    const QString beyond = QString::fromUtf8(kBeyondCalculation) + inUse;
     QTest::newRow("diameter beyond the float range") << "Text1"
                                                      << "1e400" << beyond.arg(18);
     QTest::newRow("negative, full-width, beyond the range") << "Text6"
@@ -445,10 +446,10 @@ void TestForm8::overflowIsMarkedOnResult_data()
     QTest::addColumn<bool>("pressedBefore");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("note");
-    QTest::newRow("after a total") << true << "508.92"
-                                   << "结果超出数值范围，显示的是上一次的结果";
-    QTest::newRow("at the first press: no total to keep") << false << ""
-                                                          << "结果超出数值范围";
+    const QString outOfRange = QString::fromUtf8(kTotalOutOfRange);
+    QTest::newRow("after a total")
+        << true << "508.92" << outOfRange + QString::fromUtf8(kShowingPrevious);
+    QTest::newRow("at the first press: no total to keep") << false << "" << outOfRange;
 }
 
 void TestForm8::overflowIsMarkedOnResult()
@@ -683,7 +684,8 @@ void TestForm8::overflowHintKeepsTheWholeTotal()
     QCOMPARE(result->toolTip(), QStringLiteral("9959063.92"));
     Box("Text1")->setText("1e200");
     QTest::mouseClick(Button(), Qt::LeftButton);
-    const QString hint = QStringLiteral("结果超出数值范围，显示的是上一次的结果\n9959063.92");
+    const QString hint = QString::fromUtf8(kTotalOutOfRange) + QString::fromUtf8(kShowingPrevious)
+        + QStringLiteral("\n9959063.92");
     QCOMPARE(result->text(), QStringLiteral("9959063.92"));
     QCOMPARE(result->toolTip(), hint);
     QCOMPARE(result->accessibleDescription(), hint);

@@ -35,6 +35,8 @@
 //         labelPointSize, buttonPointSize,         the captions' size in points
 //         smallestTotalPointSize,                  the type a wide total shrinks to at the least
 //         colours: { controlFace, selection, markBackground, markText },   "#rrggbb"
+//         cueWords: { notANumber, beyondCalculation, countOutOfRange, stillInUse,
+//                     totalOutOfRange, showingPrevious },   the words the cues are made of
 //         startTexts: { Text1: "18", ... },        the six input boxes' start texts
 //         controls: [ { name, kind: "label" | "textbox" | "button", caption,
 //                       left, top, width, height,                      CSS pixels
@@ -197,6 +199,15 @@ val controlTable()
     colours.set("markBackground", Colour(kMarkBackground));
     colours.set("markText", Colour(kMarkText));
     table.set("colours", colours);
+
+    val cueWords = val::object();
+    cueWords.set("notANumber", std::string(kNotANumber));
+    cueWords.set("beyondCalculation", std::string(kBeyondCalculation));
+    cueWords.set("countOutOfRange", std::string(kCountOutOfRange));
+    cueWords.set("stillInUse", std::string(kStillInUse));
+    cueWords.set("totalOutOfRange", std::string(kTotalOutOfRange));
+    cueWords.set("showingPrevious", std::string(kShowingPrevious));
+    table.set("cueWords", cueWords);
 
     val startTexts = val::object();
     for (const InputBox &input : kInputBoxes)

@@ -99,7 +99,7 @@ function bodyHtml() {
     return [
         `<main>`,
         `<h1 class="visually-hidden">${escapeHtml(table.title)}</h1>`,
-        `<div id="stage"><div id="form" data-width="${table.clientWidth}" data-height="${table.clientHeight}">`,
+        `<div id="stage"><div id="form" data-width="${table.clientWidth}" data-height="${table.clientHeight}" data-smallest-total-point-size="${table.smallestTotalPointSize}">`,
         ...labels.map(controlHtml),
         ...focusable.map(controlHtml),
         `</div></div>`,

@@ -21,8 +21,9 @@ export async function start(createCore, coreOptions) {
     const result = boxes.Text5;
     const shown = document.getElementById("Text5-shown");
     const measure = document.createElement("canvas").getContext("2d");
-    // The type a wide total shrinks to before it is drawn shorter, as on the desktop.
-    const smallestPointSize = core.controlTable().smallestTotalPointSize;
+    // The type a wide total shrinks to before it is drawn shorter, as on the desktop; written into
+    // the page from the control table at build time.
+    const smallestPointSize = Number(form.dataset.smallestTotalPointSize);
 
     // --- the result box: the whole total is its value; a total too wide is drawn shorter ---
 

@@ -3,6 +3,9 @@ import assert from "node:assert/strict";
 import loadCore from "../node_core.mjs";
 
 const core = await loadCore(process.argv[2] ?? "build-web/web/quillomet_core.mjs");
+// The cues' words, from the one place that holds them.
+const words = core.controlTable().cueWords;
+const inUse = (value) => `${words.stillInUse}${value}`;
 
 // The page's boxes as a map; what the core asks of them is logged.
 function fakePage() {
@@ -83,12 +86,12 @@ check("a text already shown is not set again, and raises no Change", (calculator
 check("a bad text gives the cue, and the last good value stays in use", (calculator, page) => {
     calculator.load();
     type(calculator, page, "Text1", "1x");
-    assert.equal(page.cues.get("Text1"), "不是有效的数字，计算仍使用上一个有效值 18");
+    assert.equal(page.cues.get("Text1"), words.notANumber + inUse(18));
     type(calculator, page, "Text2", "2.5");
     assert.equal(page.cues.get("Text2"),
-        "根数应为 -32768 至 32767 之间的整数，计算仍使用上一个有效值 2");
+        words.countOutOfRange + inUse(2));
     type(calculator, page, "Text3", "1e400");
-    assert.equal(page.cues.get("Text3"), "数值超出计算范围，计算仍使用上一个有效值 20");
+    assert.equal(page.cues.get("Text3"), words.beyondCalculation + inUse(20));
     calculator.click();
     assert.equal(page.text("Text5"), "508.92");
     type(calculator, page, "Text1", "１８．５"); // full-width, as a Chinese input method types
@@ -102,7 +105,7 @@ check("1e300 then click: the overflow cue, no previous total", (calculator, page
     page.log.length = 0;
     calculator.click();
     assert.equal(page.text("Text5"), "");
-    assert.deepEqual(page.log, ["showCue Text5 结果超出数值范围"]);
+    assert.deepEqual(page.log, [`showCue Text5 ${words.totalOutOfRange}`]);
 });
 
 check("overflow after a total: the box shows the previous result", (calculator, page) => {
@@ -111,14 +114,14 @@ check("overflow after a total: the box shows the previous result", (calculator, 
     type(calculator, page, "Text1", "1e300");
     calculator.click();
     assert.equal(page.text("Text5"), "508.92");
-    assert.equal(page.cues.get("Text5"), "结果超出数值范围，显示的是上一次的结果");
+    assert.equal(page.cues.get("Text5"), words.totalOutOfRange + words.showingPrevious);
 });
 
 check("a box of a million digits: no length limit, the memory grows", (calculator, page) => {
     calculator.load();
     const started = performance.now();
     type(calculator, page, "Text1", "9".repeat(1000000));
-    assert.equal(page.cues.get("Text1"), "数值超出计算范围，计算仍使用上一个有效值 18");
+    assert.equal(page.cues.get("Text1"), words.beyondCalculation + inUse(18));
     type(calculator, page, "Text1", "0." + "0".repeat(1000000) + "18e1000002");
     assert.equal(page.cues.get("Text1"), "");
     type(calculator, page, "Text2", "2" + "0".repeat(1000000) + "e-1000000");

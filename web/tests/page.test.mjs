@@ -179,7 +179,7 @@ for (const [edition, url] of [["the site", () => server.url],
                     background: getComputedStyle(input).backgroundColor,
                 }));
                 assert.equal(mark.invalid, "true");
-                assert.match(mark.title, /^不是有效的数字/);
+                assert.ok(mark.title.startsWith(table.cueWords.notANumber), mark.title);
                 assert.match(mark.title, /18$/);
                 assert.equal(mark.described, mark.title);
                 const [r, g, b] = table.colours.markBackground.slice(1).match(/../g)
@@ -192,7 +192,8 @@ for (const [edition, url] of [["the site", () => server.url],
                 await page.click("#Command1");
                 assert.equal(await value(page, "Text5"), "508.92");
                 await typeInto(page, "Text2", "2.5");
-                assert.match(await page.getAttribute("#Text2", "title"), /^根数应为 -32768 至 32767 之间的整数/);
+                const countCue = await page.getAttribute("#Text2", "title");
+                assert.ok(countCue.startsWith(table.cueWords.countOutOfRange), countCue);
                 await typeInto(page, "Text1", "18");
                 await typeInto(page, "Text2", "2");
                 for (const box of ["Text1", "Text2"]) {
@@ -218,7 +219,7 @@ for (const [edition, url] of [["the site", () => server.url],
                 .map((c) => [c.kind === "button" ? "button" : "textbox", c.accessibleName]);
             assert.deepEqual(controls.map((c) => [c.role, c.name]), expected);
             const marked = controls.find((c) => c.name === table.controls.find((t) => t.name === "Text1").accessibleName);
-            assert.match(marked.description, /^不是有效的数字/);
+            assert.ok(marked.description.startsWith(table.cueWords.notANumber), marked.description);
             assert.equal(marked.invalid, "true");
             assert.ok(nodes.some((n) => n.role?.value === "status"), "a live region for the total");
             await context.close();
@@ -232,8 +233,9 @@ for (const [edition, url] of [["the site", () => server.url],
             await page.click("#Command1");
             assert.equal(await value(page, "Text5"), "508.92");
             assert.equal(await page.getAttribute("#Text5", "aria-invalid"), "true");
-            assert.equal(await page.getAttribute("#Text5", "title"), "结果超出数值范围，显示的是上一次的结果");
-            assert.match(await page.textContent("#announce"), /508\.92，结果超出数值范围/);
+            const overflow = table.cueWords.totalOutOfRange + table.cueWords.showingPrevious;
+            assert.equal(await page.getAttribute("#Text5", "title"), overflow);
+            assert.ok((await page.textContent("#announce")).includes(`508.92，${table.cueWords.totalOutOfRange}`));
             // Text5 keeps its total until the next press.
             await typeInto(page, "Text1", "18");
             assert.equal(await value(page, "Text5"), "508.92");
