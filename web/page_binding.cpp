@@ -27,6 +27,15 @@
 //       the longest form of a total that fits the result box; fits is a JS function
 //       (text) => boolean that says whether a text, drawn as the box draws it, fits inside it.
 //
+//   core.fitTotal(total, ownPointSize, fitsAt) -> { pointSize, text }
+//       the total as the result box draws it (FitTotal in events/result_box_rules.h); fitsAt is a
+//       JS function (text, pointSize) => boolean: whether the text, drawn in the box's face at
+//       that size in points, fits inside the box.
+//   core.drawsFittedTotal(focused, hasSelection, selectedWhole) -> boolean
+//   core.pressSelectsWholeTotal(hadFocus) -> boolean
+//   core.hintForResult(cue, total, drawnWhole) -> { toolTip, description }
+//       the result box's rules of events/result_box_rules.h, as they are named there.
+//
 //   core.controlTable() -> object, everything the page generator needs of the window:
 //       { clientWidth, clientHeight,               CSS pixels (the Pixels() rule of the table)
 //         clientWidthTwips, clientHeightTwips, twipsPerPixel,
@@ -51,6 +60,7 @@
 #include "events/control_table.h"
 #include "events/form8_events.h"
 #include "events/input_cues.h"
+#include "events/result_box_rules.h"
 #include "events/shortened_total.h"
 #include "events/window_texts.h"
 #include "model/bar_area_model.h"
@@ -67,19 +77,9 @@ using emscripten::val;
 
 namespace {
 
-constexpr std::array kBoxNames = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7"};
-
-std::string BoxName(Box box)
+std::string BoxString(Box box)
 {
-    return kBoxNames[static_cast<std::size_t>(box)];
-}
-
-std::optional<Box> BoxNamed(const std::string &name)
-{
-    for (std::size_t i = 0; i < kBoxNames.size(); ++i)
-        if (name == kBoxNames[i])
-            return static_cast<Box>(i);
-    return std::nullopt;
+    return std::string(BoxName(box));
 }
 
 // The window's texts live in the page.
@@ -94,7 +94,7 @@ public:
 
     std::string Text(Box box) const override
     {
-        return m_page.call<std::string>("text", BoxName(box));
+        return m_page.call<std::string>("text", BoxString(box));
     }
 
     void SetText(Box box, const std::string &text) override
@@ -117,7 +117,7 @@ public:
     void Click()
     {
         const ModelResult result = m_events.Command1Click();
-        m_page.call<void>("showCue", BoxName(Box::Text5), ClickCue(result, *this, m_model));
+        m_page.call<void>("showCue", BoxString(Box::Text5), ClickCue(result, *this, m_model));
     }
 
     void Load() { m_events.Load(); }
@@ -154,6 +154,27 @@ std::string shortenedTotal(const std::string &total, val fits)
 {
     return ShortenedTotal(
         total, [&fits](const std::string &text) { return fits(text).as<bool>(); });
+}
+
+val fitTotal(const std::string &total, double ownPointSize, val fitsAt)
+{
+    const FittedTotal fitted =
+        FitTotal(total, ownPointSize, [&fitsAt](const std::string &text, double pointSize) {
+            return fitsAt(text, pointSize).as<bool>();
+        });
+    val shown = val::object();
+    shown.set("pointSize", fitted.pointSize);
+    shown.set("text", fitted.text);
+    return shown;
+}
+
+val hintForResult(const std::string &cue, const std::string &total, bool drawnWhole)
+{
+    const ResultHint hint = HintForResult(cue, total, drawnWhole);
+    val said = val::object();
+    said.set("toolTip", hint.toolTip);
+    said.set("description", hint.description);
+    return said;
 }
 
 val Colour(Rgb rgb)
@@ -211,7 +232,7 @@ val controlTable()
 
     val startTexts = val::object();
     for (const InputBox &input : kInputBoxes)
-        startTexts.set(BoxName(input.box), std::string(input.startText));
+        startTexts.set(BoxString(input.box), std::string(input.startText));
     table.set("startTexts", startTexts);
 
     val controls = val::array();
@@ -257,5 +278,9 @@ EMSCRIPTEN_BINDINGS(quillomet_core)
         .function("change", &Calculator::change)
         .function("click", &Calculator::click);
     emscripten::function("shortenedTotal", &shortenedTotal);
+    emscripten::function("fitTotal", &fitTotal);
+    emscripten::function("hintForResult", &hintForResult);
+    emscripten::function("drawsFittedTotal", &DrawsFittedTotal);
+    emscripten::function("pressSelectsWholeTotal", &PressSelectsWholeTotal);
     emscripten::function("controlTable", &controlTable);
 }

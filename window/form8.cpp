@@ -25,9 +25,10 @@
 
 namespace {
 
-QString BoxName(Box box)
+QString BoxObjectName(Box box)
 {
-    return QStringLiteral("Text%1").arg(static_cast<int>(box) + 1);
+    const std::string_view name = BoxName(box);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 // Under any desktop theme, the light colours that the control table gives the controls.
@@ -91,7 +92,7 @@ void Form8::BuildControls()
             break;
         }
         case Kind::TextBox: {
-            QLineEdit *box = QString::fromUtf8(control->name) == BoxName(Box::Text5)
+            QLineEdit *box = QString::fromUtf8(control->name) == BoxObjectName(Box::Text5)
                 ? new ResultBox(this)
                 : new NumberBox(this);
             box->setMaxLength(std::numeric_limits<int>::max()); // no limit, not Qt's 32767
@@ -115,7 +116,7 @@ void Form8::BuildControls()
 
     for (std::size_t i = 0; i < m_boxes.size(); ++i) {
         const auto box = static_cast<Box>(i);
-        m_boxes[i] = findChild<QLineEdit *>(BoxName(box), Qt::FindDirectChildrenOnly);
+        m_boxes[i] = findChild<QLineEdit *>(BoxObjectName(box), Qt::FindDirectChildrenOnly);
         if (InputFor(box))
             connect(m_boxes[i], &QLineEdit::textChanged, this, [this, box] { OnChange(box); });
     }

@@ -489,9 +489,6 @@ void ShortenedLines(const std::string &total)
     }
 }
 
-constexpr std::array<const char *, 7> kBoxNames = {
-    "Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7"};
-
 // The page as the binding sees it (web/page_binding.cpp): a text set into a box raises its
 // Change, cue included, before SetText returns.
 class LoggedWindow final : public WindowTexts
@@ -507,8 +504,7 @@ public:
     {
         if (text == Text(box))
             return;
-        Line(
-            std::string("setText ") + kBoxNames[static_cast<std::size_t>(box)] + " " + Shown(text));
+        Line(std::string("setText ") + std::string(BoxName(box)) + " " + Shown(text));
         m_texts[static_cast<std::size_t>(box)] = text;
         Change(box);
     }
@@ -518,7 +514,7 @@ public:
         if (!InputFor(box))
             return;
         const ModelResult result = m_events.Change(box);
-        Line(std::string("cue ") + kBoxNames[static_cast<std::size_t>(box)] + " "
+        Line(std::string("cue ") + std::string(BoxName(box)) + " "
             + Shown(ChangeCue(box, result, *this, m_model)));
     }
 

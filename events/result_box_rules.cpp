@@ -1,0 +1,48 @@
+#include "events/result_box_rules.h"
+
+#include "events/shortened_total.h"
+
+#include <algorithm>
+#include <cmath>
+
+FittedTotal FitTotal(const std::string &total, double ownPointSize, const FitsAtSize &fitsAt)
+{
+    if (total.empty() || fitsAt(total, ownPointSize))
+        return {ownPointSize, total};
+    constexpr double kStep = 0.25;
+    const double smallest = std::min(ownPointSize, kSmallestTotalPointSize);
+    const auto sizeAt = [&](int step) { return std::max(ownPointSize - step * kStep, smallest); };
+    // The sizes own - k/4 for k = 0 … last; a smaller size never makes a text wider, so the
+    // largest that fits is the first k at which the total fits, found by halving.
+    const int last = static_cast<int>(std::ceil((ownPointSize - smallest) / kStep));
+    int tooWide = 0; // the total does not fit at this step
+    int fits = last + 1; // the first step known to fit; last + 1 while none is known
+    while (fits - tooWide > 1) {
+        const int middle = tooWide + (fits - tooWide) / 2;
+        if (fitsAt(total, sizeAt(middle)))
+            fits = middle;
+        else
+            tooWide = middle;
+    }
+    if (fits <= last)
+        return {sizeAt(fits), total};
+    return {smallest,
+        ShortenedTotal(total, [&](const std::string &form) { return fitsAt(form, smallest); })};
+}
+
+bool DrawsFittedTotal(bool focused, bool hasSelection, bool selectedWhole)
+{
+    return selectedWhole || !(focused || hasSelection);
+}
+
+bool PressSelectsWholeTotal(bool hadFocus)
+{
+    return !hadFocus;
+}
+
+ResultHint HintForResult(const std::string &cue, const std::string &total, bool drawnWhole)
+{
+    if (drawnWhole || total.empty())
+        return {cue, cue};
+    return {cue.empty() ? total : cue + '\n' + total, cue};
+}
