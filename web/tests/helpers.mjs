@@ -119,3 +119,19 @@ export function modelTable() {
 export async function controlTable() {
     return (await loadCore(path.join(webBuildDir, "quillomet_core.mjs"))).controlTable();
 }
+
+// Polls a condition in the page until it holds, and fails with the last value it saw when it
+// does not within the time. The condition may be async: its promise is awaited in the page
+// before it is judged, so a pending promise never counts as true.
+export async function waitUntil(page, condition, arg, { timeout = 10000, interval = 50, what } = {}) {
+    const deadline = Date.now() + timeout;
+    let last;
+    for (;;) {
+        last = await page.evaluate(condition, arg);
+        if (last)
+            return last;
+        if (Date.now() > deadline)
+            throw new Error(`waited ${timeout} ms for ${what ?? String(condition)}; last saw ${JSON.stringify(last)}`);
+        await new Promise((resolve) => setTimeout(resolve, interval));
+    }
+}
