@@ -1,7 +1,7 @@
 #include "app/platform_choice.h"
-#include "events/window_texts.h"
 #include "tests/drawn_text.h"
 #include "tests/total_reading.h"
+#include "window/box_object_name.h"
 #include "window/form8.h"
 
 #include <QApplication>
@@ -12,12 +12,6 @@
 #include <cstdio>
 
 namespace {
-
-QString ControlName(Box box)
-{
-    const std::string_view name = BoxName(box);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
 
 // A left click at the middle of a widget, through the application as the toolkit hands on the
 // window system's: the press gives the focus before the widget sees it.
@@ -73,9 +67,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     Form8 window;
     window.show();
-    auto *diameter = window.findChild<QLineEdit *>(ControlName(Box::Text1));
-    auto *count = window.findChild<QLineEdit *>(ControlName(Box::Text2));
-    auto *result = window.findChild<QLineEdit *>(ControlName(Box::Text5));
+    auto *diameter = window.findChild<QLineEdit *>(BoxObjectName(Box::Text1));
+    auto *count = window.findChild<QLineEdit *>(BoxObjectName(Box::Text2));
+    auto *result = window.findChild<QLineEdit *>(BoxObjectName(Box::Text5));
     auto *button = window.findChild<QPushButton *>(QStringLiteral("Command1"));
     QStringList arguments = QApplication::arguments().mid(1);
     const bool click = !arguments.isEmpty() && arguments.first() == QStringLiteral("--click");
