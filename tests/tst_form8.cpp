@@ -84,8 +84,8 @@ private slots:
     void enterAndEscapeDoNotPressButton();
     void tabCycle_data();
     void tabCycle();
-    void controlsStandWhereTheDesignPutsThem_data();
-    void controlsStandWhereTheDesignPutsThem();
+    void controlsStandWhereTheControlTablePutsThem_data();
+    void controlsStandWhereTheControlTablePutsThem();
     void boxCoversLabelBeneath();
     void resizingMovesNothing();
     void windowHasNoMaximizeButton();
@@ -293,9 +293,9 @@ void TestForm8::tabCycle()
     QCOMPARE(visited, order);
 }
 
-void TestForm8::controlsStandWhereTheDesignPutsThem_data()
+void TestForm8::controlsStandWhereTheControlTablePutsThem_data()
 {
-    // In pixels at 96 dpi, worked out from the design's twips by hand: 15 twips a pixel.
+    // In pixels at 96 dpi, worked out by hand from the control table's twips: 15 twips a pixel.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("rectangle");
     QTest::newRow("first row's caption") << "Label5" << QRect(56, 16, 145, 25);
@@ -307,7 +307,7 @@ void TestForm8::controlsStandWhereTheDesignPutsThem_data()
     QTest::newRow("total") << "Text5" << QRect(128, 280, 65, 25);
 }
 
-void TestForm8::controlsStandWhereTheDesignPutsThem()
+void TestForm8::controlsStandWhereTheControlTablePutsThem()
 {
     QFETCH(QString, name);
     QFETCH(QRect, rectangle);

@@ -430,7 +430,7 @@ double RandomValue(Random &random)
     case 2: { // a row's area, as the model computes it
         const double diameter = static_cast<double>(random.Between(1, 100000)) / 100;
         const double count = random.Between(-32768, 32767);
-        return count * BarAreaModel::BarAreaPi * diameter * diameter / BarAreaModel::kAreaDivisor;
+        return count * BarAreaModel::kBarAreaPi * diameter * diameter / BarAreaModel::kAreaDivisor;
     }
     case 3: { // any magnitude, a random mantissa
         const auto mantissa = static_cast<double>(random.Next() >> 11);
