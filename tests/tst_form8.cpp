@@ -107,8 +107,6 @@ private slots:
     void fittedTotalIsTheLargestThatFits();
     void firstPressSelectsTheWholeTotal_data();
     void firstPressSelectsTheWholeTotal();
-    void editedTotalDrawsAsAnyBox_data();
-    void editedTotalDrawsAsAnyBox();
     void overflowHintKeepsTheWholeTotal();
     void doubleClickSelectsTheWholeNumber_data();
     void doubleClickSelectsTheWholeNumber();
@@ -736,7 +734,9 @@ void TestForm8::firstPressSelectsTheWholeTotal_data()
 
 // The press that brings the focus into the result box selects its whole text: the fitted form
 // stays drawn, highlighted, and reads back from its pixels as the total; a copy takes the whole
-// total. A second press puts the caret down as in any box.
+// total. A second press puts the caret down as in any box, and the box, being edited, then draws
+// as any box, the toolkit's layout of its whole text, which a wide total overruns: its digits
+// reach the edge where the box clips them.
 void TestForm8::firstPressSelectsTheWholeTotal()
 {
     QFETCH(bool, reversed);
@@ -757,11 +757,20 @@ void TestForm8::firstPressSelectsTheWholeTotal()
     QCOMPARE(QGuiApplication::clipboard()->text(), total);
 
     QTest::mouseClick(result, Qt::LeftButton, {}, middle);
+    QVERIFY(result->hasFocus());
     QVERIFY(!result->hasSelectedText());
     QCOMPARE(result->text(), total);
+    const QImage edited = result->grab().toImage();
 
     const QImage empty = DrawnEmpty(result);
     const QRect inside = InsideFrame(result);
+    const InkColumns editedInk = FindInk(edited, empty, inside);
+    QVERIFY2(editedInk.left <= inside.left() + 1 || editedInk.right >= inside.right() - 1,
+        qPrintable(QStringLiteral("being edited, ink from x = %1 to %2, the inside from %3 to %4")
+                       .arg(editedInk.left)
+                       .arg(editedInk.right)
+                       .arg(inside.left())
+                       .arg(inside.right())));
     const QImage plain = Unhighlighted(drawn, result->palette(), QPalette::Active);
     const InkColumns ink = FindInk(plain, empty, inside);
     QVERIFY2(ink.right < inside.right() - 1 && ink.left > inside.left(),
@@ -773,39 +782,6 @@ void TestForm8::firstPressSelectsTheWholeTotal()
     const QString read = ReadDrawnNumber(plain, empty, inside, result->font());
     QVERIFY2(ReadsAs(read.toStdString(), total.toDouble()),
         qPrintable(QStringLiteral("%1 is drawn as %2").arg(total, read)));
-}
-
-void TestForm8::editedTotalDrawsAsAnyBox_data()
-{
-    QTest::addColumn<bool>("reversed");
-    QTest::newRow("left to right") << false;
-    QTest::newRow("right to left") << true;
-}
-
-// With the caret in it, the result box draws as any box, the toolkit's layout of its whole text,
-// which a wide total overruns: its digits reach the edge where the box clips them.
-void TestForm8::editedTotalDrawsAsAnyBox()
-{
-    QFETCH(bool, reversed);
-    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
-    if (reversed)
-        QApplication::setLayoutDirection(Qt::RightToLeft);
-    QLineEdit *result = ShowTotalOf(QStringLiteral("99999"), QStringLiteral("3"), 0);
-    const QPoint middle(result->width() / 2, result->height() / 2);
-    QTest::mouseClick(result, Qt::LeftButton, {}, middle);
-    QTest::mouseClick(result, Qt::LeftButton, {}, middle);
-    QVERIFY(result->hasFocus());
-    QVERIFY(!result->hasSelectedText());
-
-    const QImage drawn = result->grab().toImage();
-    const QRect inside = InsideFrame(result);
-    const InkColumns ink = FindInk(drawn, DrawnEmpty(result), inside);
-    QVERIFY2(ink.left <= inside.left() + 1 || ink.right >= inside.right() - 1,
-        qPrintable(QStringLiteral("ink from x = %1 to %2, the inside from %3 to %4")
-                       .arg(ink.left)
-                       .arg(ink.right)
-                       .arg(inside.left())
-                       .arg(inside.right())));
 }
 
 // After an overflow the box still shows the last total: its hint gives the note and that total.
