@@ -13,7 +13,9 @@
 //                                    an empty cue clears the mark
 //       A text the core sets in a box (at load, and the total at a click) goes through
 //       page.setText only when it differs from page.text(box), and that box's Change then runs
-//       to its end, cue included, before the call returns, as the desktop window's setText does.
+//       to its end, cue included, before the call returns, as the desktop window's setText does:
+//       CuedWindow (events/cued_window.h), the path the tests' fake window and the differential
+//       program take too.
 //   calculator.load()      Form8's Load: fills the six input boxes with their start texts
 //                          (18, 2, 20, 0, 22, 0); each box's Change stores its value.
 //   calculator.change(box) the box's Change, then page.showCue(box, cue); call it on every
