@@ -26,6 +26,11 @@
 
 namespace {
 
+// Every text box of the table is one of the boxes that the events name.
+static_assert(std::ranges::all_of(kControls, [](const Control &control) {
+    return control.kind != Kind::TextBox || BoxNamed(control.name).has_value();
+}));
+
 // Under any desktop theme, the light colours that the control table gives the controls.
 QPalette LightControls()
 {
