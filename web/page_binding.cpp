@@ -13,7 +13,9 @@
 //                                    an empty cue clears the mark
 //       A text the core sets in a box (at load, and the total at a click) goes through
 //       page.setText only when it differs from page.text(box), and that box's Change then runs
-//       to its end, cue included, before the call returns, as the desktop window's setText does.
+//       to its end, cue included, before the call returns, as the desktop window's setText does:
+//       CuedWindow (events/cued_window.h), the path the tests' fake window and the differential
+//       program take too.
 //   calculator.load()      Form8's Load: fills the six input boxes with their start texts
 //                          (18, 2, 20, 0, 22, 0); each box's Change stores its value.
 //   calculator.change(box) the box's Change, then page.showCue(box, cue); call it on every
@@ -50,14 +52,18 @@
 //         controls: [ { name, kind: "label" | "textbox" | "button", caption,
 //                       left, top, width, height,                      CSS pixels
 //                       leftTwips, topTwips, widthTwips, heightTwips,
-//                       colour: "#rrggbb" or null (the page's default), tabIndex, accessibleName,
+//                       colour: "#rrggbb" or null (the page's default), tabIndex,
+//                       accessibleName (composed from the captions of labelledBy, AccessibleName
+//                       in events/accessible_names.h), labelledBy: ["Label5", "Label1"] or [],
 //                       input: { row: 1..3, quantity: "diameter" | "count", startText } or null
 //                     }, ... ] }               in the table's order (labels lie beneath the rest)
 //
 // Under Node (the page generator, the tests) pass the .wasm file's bytes as
 // createQuillometCore({ wasmBinary }): Emscripten 3.1.6 would fetch() it, which Node cannot do for
 // a file path.
+#include "events/accessible_names.h"
 #include "events/control_table.h"
+#include "events/cued_window.h"
 #include "events/form8_events.h"
 #include "events/input_cues.h"
 #include "events/result_box_rules.h"
@@ -82,14 +88,12 @@ std::string BoxString(Box box)
     return std::string(BoxName(box));
 }
 
-// The window's texts live in the page.
-class PageTexts final : public WindowTexts
+// The window's texts and cues live in the page.
+class PageBoxes final : public BoxTextStore, public CueSink
 {
 public:
-    PageTexts(val page, BarAreaModel &model)
+    explicit PageBoxes(val page)
         : m_page(std::move(page))
-        , m_model(model)
-        , m_events(model, *this)
     { }
 
     std::string Text(Box box) const override
@@ -97,57 +101,41 @@ public:
         return m_page.call<std::string>("text", BoxString(box));
     }
 
-    void SetText(Box box, const std::string &text) override
+    void Store(Box box, const std::string &text) override
     {
-        if (text == Text(box))
-            return;
         m_page.call<void>("setText", BoxString(box), text);
-        Change(box);
     }
 
-    // The box's Change to its end: the value stored, then the cue shown.
-    void Change(Box box)
+    void ShowCue(Box box, ModelResult, const std::string &cue) override
     {
-        if (!InputFor(box))
-            return;
-        const ModelResult result = m_events.Change(box);
-        m_page.call<void>("showCue", BoxString(box), ChangeCue(box, result, *this, m_model));
+        m_page.call<void>("showCue", BoxString(box), cue);
     }
-
-    void Click()
-    {
-        const ModelResult result = m_events.Command1Click();
-        m_page.call<void>("showCue", BoxString(Box::Text5), ClickCue(result, *this, m_model));
-    }
-
-    void Load() { m_events.Load(); }
 
 private:
     val m_page;
-    BarAreaModel &m_model;
-    Form8Events m_events;
 };
 
 class Calculator
 {
 public:
     explicit Calculator(val page)
-        : m_texts(std::move(page), m_model)
+        : m_boxes(std::move(page))
     { }
 
-    void load() { m_texts.Load(); }
+    void load() { m_window.Load(); }
 
     void change(const std::string &box)
     {
         if (const std::optional<Box> named = BoxNamed(box))
-            m_texts.Change(*named);
+            m_window.Change(*named);
     }
 
-    void click() { m_texts.Click(); }
+    void click() { m_window.Click(); }
 
 private:
     BarAreaModel m_model;
-    PageTexts m_texts;
+    PageBoxes m_boxes;
+    CuedWindow m_window {m_model, m_boxes, m_boxes};
 };
 
 std::string shortenedTotal(const std::string &total, val fits)
@@ -251,7 +239,11 @@ val controlTable()
         entry.set("heightTwips", control.height);
         entry.set("colour", control.colour == 0 ? val::null() : Colour(control.colour));
         entry.set("tabIndex", control.tabIndex);
-        entry.set("accessibleName", std::string(control.accessibleName));
+        entry.set("accessibleName", AccessibleName(control));
+        val labelledBy = val::array();
+        for (const Control *label : LabelsOf(control))
+            labelledBy.call<void>("push", std::string(label->name));
+        entry.set("labelledBy", labelledBy);
         val input = val::null();
         if (const std::optional<Box> box = BoxNamed(control.name))
             if (const std::optional<InputBox> feeds = InputFor(*box)) {

@@ -164,10 +164,13 @@ check("the control table", () => {
     assert.deepEqual(text1.input, { row: 1, quantity: "diameter", startText: "18" });
     assert.equal(text1.colour, null);
     assert.equal(text1.accessibleName, "第一排钢筋 钢筋直径");
+    assert.deepEqual(text1.labelledBy, ["Label5", "Label1"]);
     const label3 = table.controls.find((control) => control.name === "Label3");
     assert.equal(label3.colour, "#ffff00");
     const button = table.controls.find((control) => control.kind === "button");
     assert.deepEqual([button.name, button.caption, button.tabIndex], ["Command1", "计  算", 5]);
+    assert.deepEqual([button.accessibleName, button.labelledBy], ["计算", []]);
+    assert.deepEqual([label3.accessibleName, label3.labelledBy], ["", []]);
     assert.deepEqual(table.startTexts,
         { Text1: "18", Text2: "2", Text3: "20", Text4: "0", Text6: "22", Text7: "0" });
     assert.equal(table.colours.markBackground, "#ffe0e0");
