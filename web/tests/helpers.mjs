@@ -101,18 +101,15 @@ export async function openPage(context, url) {
     return { page, problems };
 }
 
-// The worked values of the model's own test table (tests/tst_bar_area_model.cpp, total_data()),
-// read from that file: rows of six inputs and the total that Text5 shows.
+// The model's worked totals, which its own test reads too (tests/worked_totals.tsv): rows of six
+// inputs (row 1's diameter and count, then rows 2 and 3) and the total that Text5 shows.
 export function modelTable() {
-    const source = fs.readFileSync(path.join(sourceDir, "tests", "tst_bar_area_model.cpp"), "utf8");
-    const body = /void TestBarAreaModel::total_data\(\)\s*\{([\s\S]*?)\n\}/.exec(source)[1];
-    const row = /QTest::newRow\("((?:[^"\\]|\\.)*)"\)\s*<<\s*Inputs\s*\{([^}]*)\}\s*<<\s*"((?:[^"\\]|\\.)*)"/g;
-    const rows = [];
-    for (const match of body.matchAll(row)) {
-        const inputs = [...match[2].matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((m) => m[1]);
-        rows.push({ name: match[1], inputs, shown: match[3] });
-    }
-    return rows;
+    const lines = fs.readFileSync(path.join(sourceDir, "tests", "worked_totals.tsv"), "utf8")
+        .split("\n").filter((line) => line !== "" && !line.startsWith("#"));
+    const [header, ...rows] = lines.map((line) => line.split("\t"));
+    if (header.join(" ") !== "name d1 c1 d2 c2 d3 c3 shown")
+        throw new Error(`worked_totals.tsv: unexpected columns ${header.join(" ")}`);
+    return rows.map(([name, ...rest]) => ({ name, inputs: rest.slice(0, 6), shown: rest[6] }));
 }
 
 // The control table as the page generator reads it, from the built site's core under Node.
