@@ -5,7 +5,6 @@ import http from "node:http";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
-import loadCore from "../node_core.mjs";
 
 export const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 
@@ -14,6 +13,9 @@ export const webBuildDir = path.resolve(
     process.env.QUILLOMET_WEB_BUILD ?? path.join(sourceDir, "build-web", "web"));
 export const siteDir = path.join(webBuildDir, "site");
 export const singleFile = path.join(webBuildDir, "quillomet.html");
+// The window's facts as the build writes them (tools/window_facts.cpp): <build>/window-facts.json.
+export const windowFactsFile = path.resolve(
+    process.env.QUILLOMET_WINDOW_FACTS ?? path.join(webBuildDir, "..", "window-facts.json"));
 
 const kTypes = {
     ".html": "text/html; charset=utf-8",
@@ -112,9 +114,9 @@ export function modelTable() {
     return rows.map(([name, ...rest]) => ({ name, inputs: rest.slice(0, 6), shown: rest[6] }));
 }
 
-// The control table as the page generator reads it, from the built site's core under Node.
+// The window's facts as the page generator reads them (the JSON of tools/window_facts.cpp).
 export async function controlTable() {
-    return (await loadCore(path.join(webBuildDir, "quillomet_core.mjs"))).controlTable();
+    return JSON.parse(fs.readFileSync(windowFactsFile, "utf8"));
 }
 
 // Polls a condition in the page until it holds, and fails with the last value it saw when it
