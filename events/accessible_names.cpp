@@ -57,7 +57,10 @@ std::string AccessibleName(const Control &control)
     if (labels.empty())
         return Unspread(control.caption);
     std::string name;
-    for (const Control *label : labels)
-        name += (name.empty() ? "" : " ") + std::string(label->caption);
+    for (const Control *label : labels) {
+        if (!name.empty())
+            name += ' ';
+        name += label->caption;
+    }
     return name;
 }

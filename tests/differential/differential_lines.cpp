@@ -520,9 +520,12 @@ public:
     void State()
     {
         std::string line = "model";
-        for (int row = 1; row <= BarAreaModel::kRowCount; ++row)
-            line += " " + Number(m_model.Row(row).Diameter) + "x"
-                + std::to_string(m_model.Row(row).Count);
+        for (int row = 1; row <= BarAreaModel::kRowCount; ++row) {
+            line += ' ';
+            line += Number(m_model.Row(row).Diameter);
+            line += 'x';
+            line += std::to_string(m_model.Row(row).Count);
+        }
         Line(line + " total " + Number(m_model.TotalArea()) + " " + m_model.TotalText());
     }
 
