@@ -196,3 +196,75 @@ describe("the reason, as text in the page", () => {
         await context.close();
     });
 });
+
+// Per-language fonts are set through Chromium's DevTools protocol. Firefox would need a profile
+// with font.name.sans-serif.zh-CN and font.name.sans-serif.x-western set to these two faces
+// (user.js prefs), which the harness's Firefox launch would take.
+describe("a fitted total in the font it is drawn in (Chromium)", () => {
+    test("where the page's Chinese and Latin fonts differ, the total is measured in the one that draws it",
+        async () => {
+            const { context, page } = await openForm();
+            const cdp = await context.newCDPSession(page);
+            await cdp.send("Page.enable");
+            // The page is lang="zh-CN": its sans-serif is the Chinese one, wider than the Latin one.
+            await cdp.send("Page.setFontFamilies", {
+                fontFamilies: { sansSerif: "DejaVu Sans Mono" },
+                forScripts: [{ script: "Hans", fontFamilies: { sansSerif: "DejaVu Serif" } }],
+            });
+            const total = "628300"; // 40 × 40 × 3.1415 ÷ 4 × 500
+            // The setup shows the fault: the total fits the box in the Latin font, not in the page's.
+            const widths = await page.evaluate((text) => {
+                const canvas = document.createElement("canvas").getContext("2d");
+                canvas.font = getComputedStyle(document.getElementById("Text5")).font;
+                const span = document.createElement("span");
+                span.style.cssText = "position: fixed; left: 0; top: 0; font: 16px sans-serif; white-space: pre";
+                span.textContent = text;
+                document.body.append(span);
+                const inPage = span.getBoundingClientRect().width;
+                span.remove();
+                const box = document.getElementById("Text5");
+                return { latin: canvas.measureText(text).width, inPage, room: box.clientWidth - 4 };
+            }, total);
+            assert.ok(widths.latin <= widths.room && widths.inPage > widths.room, JSON.stringify(widths));
+
+            await compute(page, { Text1: "40", Text2: "500" });
+            assert.equal(await value(page, "Text5"), total);
+            await page.click("#Text1");
+            // What is drawn, and the same text at the same size drawn alone where nothing cuts it.
+            const drawn = await page.evaluate(() => {
+                const shown = document.getElementById("Text5-shown");
+                const drawer = shown.hidden ? document.getElementById("Text5") : shown;
+                const style = getComputedStyle(drawer);
+                const text = shown.hidden ? drawer.value : shown.textContent;
+                const reference = document.createElement("span");
+                reference.id = "reference";
+                reference.style.cssText = `position: fixed; left: 10px; top: 10px; z-index: 9; padding: 0;
+                    background: #ffffff; color: #000000; white-space: pre; line-height: normal;
+                    font-family: ${style.fontFamily}; font-size: ${style.fontSize}`;
+                reference.textContent = text;
+                document.body.append(reference);
+                const r = reference.getBoundingClientRect();
+                return { text, points: parseFloat(style.fontSize) * 0.75, width: r.width, height: r.height };
+            });
+            const box = await rectOf(page, "Text5");
+            const inside = { x: box.x + 3, y: box.y + 1, width: box.width - 6, height: box.height - 2 };
+            const inBox = inkColumns(await shot(page, inside));
+            const alone = inkColumns(await shot(page, {
+                x: 10, y: 10, width: Math.ceil(drawn.width) + 4, height: Math.ceil(drawn.height),
+            }));
+            // No glyph cut: every column of ink the text has alone lies inside the box, as drawn there.
+            const lastInk = alone.lastIndexOf(true);
+            assert.ok(lastInk < inside.width, `the text's ink runs to ${lastInk}, the box's room ends at ${inside.width}`);
+            assert.deepEqual(inBox.slice(0, lastInk + 2), alone.slice(0, lastInk + 2), `"${drawn.text}" cut`);
+            // And no room wasted: a quarter point more would not fit.
+            if (drawn.points < 12) {
+                const larger = await page.evaluate((points) => {
+                    const reference = document.getElementById("reference");
+                    reference.style.fontSize = `${points}pt`;
+                    return reference.getBoundingClientRect().width;
+                }, drawn.points + 0.25);
+                assert.ok(Math.round(larger) > inside.width, `${larger} px at ${drawn.points + 0.25} pt fits`);
+            }
+            await context.close();
+        });
+});
