@@ -268,3 +268,24 @@ describe("a fitted total in the font it is drawn in (Chromium)", () => {
             await context.close();
         });
 });
+
+// Touch input is Chromium's driver's own.
+describe("a tap into a wide total (Chromium)", () => {
+    test("the tap that brings the focus selects the whole total, drawn fitted and highlighted", async () => {
+        const { context, page } = await openForm({
+            viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
+        });
+        await compute(page, { Text1: "99999", Text2: "3" });
+        await page.tap("#Text6");
+        await page.tap("#Text5");
+        await waitUntil(page, () => {
+            const box = document.getElementById("Text5");
+            const shown = document.getElementById("Text5-shown");
+            return document.activeElement === box && box.selectionStart === 0
+                && box.selectionEnd === box.value.length && !shown.hidden && shown.classList.contains("selected");
+        }, undefined, { what: "the whole total selected and drawn fitted" });
+        assert.match(await page.evaluate(() => document.getElementById("Text5-shown").textContent),
+            /^2\.[0-9]*E\+10$/);
+        await context.close();
+    });
+});
