@@ -100,8 +100,9 @@ function controlHtml(control) {
     if (control.kind === "label")
         return `<span id="${name}" class="label" aria-hidden="true">${escapeHtml(control.caption)}</span>`;
     // The button is named by its caption, so that its name holds the text a user sees and says.
+    // It is refused until page.js runs, which takes a press from then on, and without JavaScript.
     if (control.kind === "button")
-        return `<button id="${name}" type="button">${escapeHtml(control.caption)}</button>`;
+        return `<button id="${name}" type="button" disabled autocomplete="off">${escapeHtml(control.caption)}</button>`;
     const attributes = [
         `id="${name}"`, `type="text"`, `aria-label="${escapeHtml(control.accessibleName)}"`,
         `inputmode="${inputMode(control)}"`, `autocomplete="off"`, `autocapitalize="off"`,

@@ -43,11 +43,13 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
         input.addEventListener("compositionend", () => composing.delete(input));
     }
     // A press before the core is ready is carried out once it is, after what was typed: the
-    // button stays in the tab order and takes Space and Enter from the first paint, and the total
-    // then matches the boxes as they stand.
+    // button keeps its place in the tab order and takes Space and Enter, and the total then
+    // matches the boxes as they stand. The page as written has it disabled, a press shown refused
+    // until this script is there to take it (and for good without JavaScript).
     let pressedEarly = false;
     const pressEarly = () => { pressedEarly = true; };
     button.addEventListener("click", pressEarly);
+    button.disabled = false;
 
     const core = await createCore(coreOptions);
 

@@ -149,6 +149,7 @@ describe("printed, without JavaScript, and the button's accessible name (Chromiu
         const controls = table.controls.filter((c) => c.kind !== "label").map((c) => c.name);
         assert.deepEqual(reached.filter((id) => controls.includes(id)), []);
         assert.equal(await page.evaluate(() => document.getElementById("Text1").value), table.startTexts.Text1);
+        assert.equal(await page.evaluate(() => document.getElementById("Command1").disabled), true);
         await context.close();
     });
 });
