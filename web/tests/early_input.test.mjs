@@ -15,7 +15,7 @@ before(async () => {
     table = await controlTable();
     browser = await launch();
     server = await serveSite();
-    held = await holdBack(server.origin, /\.wasm$/);
+    held = await holdBack(server.origin, /\.wasm$/, { refuse: /^\/sw\.js$/ });
 });
 
 after(async () => {
@@ -33,7 +33,11 @@ async function pageWithoutCore() {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 }, serviceWorkers: "block" });
     const { page, problems } = await openPage(context, held.url);
     held.hold();
+    await page.evaluate(() => { window.beforeReload = true; });
     await page.reload();
+    // The new document, its form parsed (a driver may return from a reload a little early).
+    await waitUntil(page, () => !window.beforeReload && document.getElementById("Command1") !== null,
+        undefined, { what: "the reloaded page" });
     return { context, page, problems };
 }
 

@@ -138,12 +138,18 @@ export async function waitUntil(page, condition, arg, { timeout = 10000, interva
 
 // A server in front of another (an origin such as serveSite's) that holds back its answers to
 // the requests whose path matches, until released: a core that arrives late on a slow link.
-// It forwards everything else at once, and lets the browser cache nothing, so that a reload asks
-// again. Starts released.
-export async function holdBack(origin, pattern) {
+// It answers 404 to the paths that `refuse` matches (a service worker, whose cache would answer
+// in its place where a driver cannot keep workers out), forwards everything else at once, and
+// lets the browser cache nothing, so that a reload asks again. Starts released.
+export async function holdBack(origin, pattern, { refuse } = {}) {
     let holding = false;
     const waiting = [];
     const server = http.createServer((request, response) => {
+        const name = new URL(request.url, origin).pathname;
+        if (refuse?.test(name)) {
+            response.writeHead(404).end();
+            return;
+        }
         const forward = () => {
             const headers = { ...request.headers };
             delete headers["if-modified-since"];
@@ -159,7 +165,7 @@ export async function holdBack(origin, pattern) {
             upstream.on("error", () => response.destroy());
             request.pipe(upstream);
         };
-        if (holding && pattern.test(new URL(request.url, origin).pathname))
+        if (holding && pattern.test(name))
             waiting.push(forward);
         else
             forward();
@@ -190,3 +196,7 @@ export async function typeInto(page, box, text) {
     else
         await page.keyboard.type(text);
 }
+
+// Whether the tests' browser is Chromium: the first engine QUILLOMET_BROWSER names, Chromium
+// where it is unset. A describe of what only Chromium's driver offers is skipped elsewhere.
+export const inChromium = (process.env.QUILLOMET_BROWSER || "chromium").split(",")[0].trim() === "chromium";

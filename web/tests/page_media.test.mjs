@@ -5,7 +5,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { controlTable, launch, openPage, serveSite, singleFile } from "./helpers.mjs";
+import { controlTable, inChromium, launch, openPage, serveSite, singleFile } from "./helpers.mjs";
 
 let browser;
 let server;
@@ -73,7 +73,7 @@ describe("the single file served over http", () => {
 });
 
 // Print media, a PDF, a page without scripts and the accessibility tree are Chromium's driver's own.
-describe("printed, without JavaScript, and the button's accessible name (Chromium)", () => {
+describe("printed, without JavaScript, and the button's accessible name (Chromium)", { skip: !inChromium }, () => {
     test("the button's accessible name contains its visible text", async () => {
         const context = await browser.newContext({ serviceWorkers: "block" });
         const { page } = await openPage(context, server.url);

@@ -2,7 +2,7 @@
 // to a screen reader, and the reason it shows on every device.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { controlTable, launch, openPage, serveSite, typeInto, waitUntil } from "./helpers.mjs";
+import { controlTable, inChromium, launch, openPage, serveSite, typeInto, waitUntil } from "./helpers.mjs";
 import { inkColumns, inkRuns, readPixels } from "./pixels.mjs";
 
 let browser;
@@ -200,7 +200,7 @@ describe("the reason, as text in the page", () => {
 // Per-language fonts are set through Chromium's DevTools protocol. Firefox would need a profile
 // with font.name.sans-serif.zh-CN and font.name.sans-serif.x-western set to these two faces
 // (user.js prefs), which the harness's Firefox launch would take.
-describe("a fitted total in the font it is drawn in (Chromium)", () => {
+describe("a fitted total in the font it is drawn in (Chromium)", { skip: !inChromium }, () => {
     test("where the page's Chinese and Latin fonts differ, the total is measured in the one that draws it",
         async () => {
             const { context, page } = await openForm();
@@ -270,7 +270,7 @@ describe("a fitted total in the font it is drawn in (Chromium)", () => {
 });
 
 // Touch input is Chromium's driver's own.
-describe("a tap into a wide total (Chromium)", () => {
+describe("a tap into a wide total (Chromium)", { skip: !inChromium }, () => {
     test("the tap that brings the focus selects the whole total, drawn fitted and highlighted", async () => {
         const { context, page } = await openForm({
             viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
