@@ -1,9 +1,11 @@
 // Writes the web edition's page at build time: index.html and style.css, beside this file, with
-// each {{name}} in them filled in from the control table. The core module runs here under Node,
-// and its controlTable() gives every position, size, caption, colour, tab order and accessible
-// name. No fact of the window is typed in this file or in the two templates.
+// each {{name}} in them filled in from the window's facts, which tools/window_facts.cpp writes
+// from the control table as JSON: every position, size, caption, colour, tab order, the labels
+// that name each box, and the icon sizes. No fact of the window is typed in this file or in the
+// two templates.
 //
-//   node web/page/make_page.mjs --core <dir of quillomet_core.mjs and .wasm> --source <project folder>
+//   node web/page/make_page.mjs --facts <window-facts.json>
+//                          --core <dir of quillomet_core.mjs and .wasm> --source <project folder>
 //                          --site <folder to write the site into> --single <path of quillomet.html>
 //
 // The site: index.html, style.css, app.js (web/page/page.js after the core's import), the core
@@ -14,17 +16,17 @@ import { createHash } from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import { parseArgs } from "node:util";
-import loadCore from "../node_core.mjs";
 
 const { values: options } = parseArgs({
     options: {
+        facts: { type: "string" },
         core: { type: "string" },
         source: { type: "string" },
         site: { type: "string" },
         single: { type: "string" },
     },
 });
-for (const name of ["core", "source", "site", "single"])
+for (const name of ["facts", "core", "source", "site", "single"])
     if (!options[name]) {
         console.error(`make_page.mjs: --${name} is missing`);
         process.exit(2);
@@ -35,14 +37,22 @@ const coreWasm = path.join(options.core, "quillomet_core.wasm");
 const assets = path.join(options.source, "assets");
 const pageSources = path.join(options.source, "web", "page");
 const fontFile = "NotoSerifCJKsc-Subset.otf";
-const iconSizes = fs.readdirSync(assets)
-    .map((name) => /^icon-(\d+)\.png$/.exec(name))
-    .filter(Boolean)
-    .map((match) => Number(match[1]))
-    .sort((a, b) => a - b);
-
-const core = await loadCore(coreModule);
-const table = core.controlTable();
+const table = JSON.parse(fs.readFileSync(options.facts, "utf8"));
+// What the page and its manifest show: a browser tab's icon, an installed app's icons, and the
+// maskable ones that an app launcher may cut to its own shape.
+const icons = [
+    ...[...table.iconSizes, ...table.webIconSizes].map((size) => ({ size, file: `icon-${size}.png` })),
+    ...table.maskableIconSizes.map((size) => ({ size, file: `icon-maskable-${size}.png`, maskable: true })),
+];
+// The few words a search engine or a share sheet shows of the page, and an installed app's: the
+// program's own, as its desktop entry says them in Chinese.
+const desktopEntry = fs.readFileSync(
+    path.join(options.source, "packaging", "linux", "org.quillomet.Quillomet.desktop"), "utf8");
+const description = /^Comment\[zh_CN\]=(.+)$/m.exec(desktopEntry)?.[1];
+if (!description) {
+    console.error("make_page.mjs: the desktop entry has no Comment[zh_CN]");
+    process.exit(1);
+}
 
 const escapeHtml = (text) => String(text).replace(/[&<>"]/g,
     (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" })[c]);
@@ -103,8 +113,9 @@ function controlHtml(control) {
     // It is refused until page.js runs, which takes a press from then on, and without JavaScript.
     if (control.kind === "button")
         return `<button id="${name}" type="button" disabled autocomplete="off">${escapeHtml(control.caption)}</button>`;
+    // A box is named by the captions beside it, as a screen reader reads them out.
     const attributes = [
-        `id="${name}"`, `type="text"`, `aria-label="${escapeHtml(control.accessibleName)}"`,
+        `id="${name}"`, `type="text"`, `aria-labelledby="${escapeHtml(control.labelledBy.join(" "))}"`,
         `inputmode="${inputMode(control)}"`, `autocomplete="off"`, `autocapitalize="off"`,
         `autocorrect="off"`, `spellcheck="false"`,
     ];
@@ -150,6 +161,8 @@ function htmlPage({ csp, head }) {
     return fillTemplate("index.html", /<!--[\s\S]*?-->\n?/g, {
         csp: escapeHtml(csp),
         title: escapeHtml(table.title),
+        description: escapeHtml(description),
+        themeColour: table.colours.controlFace,
         head: head.join("\n"),
         clientWidth: table.clientWidth,
         clientHeight: table.clientHeight,
@@ -173,24 +186,26 @@ fs.copyFileSync(coreModule, path.join(site, "quillomet_core.js"));
 fs.copyFileSync(coreWasm, path.join(site, "quillomet_core.wasm"));
 fs.copyFileSync(path.join(assets, "background.jpg"), path.join(site, "background.jpg"));
 fs.copyFileSync(path.join(assets, "fonts", fontFile), path.join(site, fontFile));
-for (const size of iconSizes)
-    fs.copyFileSync(path.join(assets, `icon-${size}.png`), path.join(site, `icon-${size}.png`));
+for (const icon of icons)
+    fs.copyFileSync(path.join(assets, icon.file), path.join(site, icon.file));
 
 write("app.js", `import createQuillometCore from "./quillomet_core.js";\n\n${pageJs}\nstart(createQuillometCore, { serviceWorker: "sw.js" });\n`);
 write("style.css", styleCss({ font: fontFile, background: "background.jpg" }));
-const faviconSize = iconSizes.find((size) => size >= 32) ?? iconSizes[0];
+const faviconSize = table.iconSizes.find((size) => size >= 32) ?? table.iconSizes[0];
 write("manifest.webmanifest", JSON.stringify({
     name: table.title,
     short_name: table.title,
-    description: "钢筋截面面积计算",
+    description,
     lang: "zh-CN",
     start_url: "./",
     scope: "./",
     display: "standalone",
     background_color: table.colours.controlFace,
     theme_color: table.colours.controlFace,
-    icons: iconSizes.filter((size) => size >= 48)
-        .map((size) => ({ src: `icon-${size}.png`, sizes: `${size}x${size}`, type: "image/png" })),
+    icons: icons.filter((icon) => icon.size >= 48).map((icon) => ({
+        src: icon.file, sizes: `${icon.size}x${icon.size}`, type: "image/png",
+        ...(icon.maskable ? { purpose: "maskable" } : {}),
+    })),
 }, null, 2) + "\n");
 
 // The page's own files only, and what WebAssembly needs; no 'unsafe-eval', no inline code.
@@ -217,7 +232,7 @@ const files = fs.readdirSync(site).sort();
 const build = createHash("sha256");
 for (const name of files)
     build.update(name).update("\0").update(fs.readFileSync(path.join(site, name)));
-const cached = files.filter((name) => !/^icon-\d+\.png$/.test(name) || name === `icon-${faviconSize}.png`);
+const cached = files.filter((name) => !/^icon-.*\.png$/.test(name) || name === `icon-${faviconSize}.png`);
 const cacheName = `quillomet-${build.digest("hex").slice(0, 16)}`;
 write("sw.js", fs.readFileSync(path.join(pageSources, "sw.js"), "utf8")
     .replace("@CACHE@", cacheName)

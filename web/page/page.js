@@ -244,12 +244,15 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
     // Enter or Space on the button, or a click, is the button's click; Enter in a box is nothing,
     // as the boxes are in no <form>.
     let announced = "";
+    // The result box's name, as its captions give it (aria-labelledby).
+    const resultName = result.getAttribute("aria-labelledby").split(" ")
+        .map((id) => document.getElementById(id).textContent).join(" ");
     function press() {
         calculator.click();
         // For screen readers, each press anew (a live region says only what changed): the new
         // total by the box's name, or the reason there is none, never the box's text as a total.
         const cue = cues[result.id];
-        let text = cue === "" ? `${accessibleName(result)} ${result.value}` : cue;
+        let text = cue === "" ? `${resultName} ${result.value}` : cue;
         if (text === announced)
             text += "\u00a0";
         announced = text;
@@ -296,12 +299,4 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
 
     performance.mark("quillomet-ready");
     document.documentElement.dataset.ready = "true";
-}
-
-// The name a screen reader gives a box: its caption's text where it is labelled by one.
-function accessibleName(element) {
-    const labelledBy = element.getAttribute("aria-labelledby");
-    if (labelledBy)
-        return labelledBy.split(/\s+/).map((id) => document.getElementById(id)?.textContent ?? "").join(" ");
-    return element.getAttribute("aria-label") ?? "";
 }
