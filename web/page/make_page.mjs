@@ -109,14 +109,19 @@ function controlHtml(control) {
     const name = escapeHtml(control.name);
     if (control.kind === "label")
         return `<span id="${name}" class="label" aria-hidden="true">${escapeHtml(control.caption)}</span>`;
+    // The button is named by its caption, so that its name holds the text a user sees and says.
+    // It is refused until page.js runs, which takes a press from then on, and without JavaScript.
     if (control.kind === "button")
-        return `<button id="${name}" type="button" aria-label="${escapeHtml(control.accessibleName)}">${escapeHtml(control.caption)}</button>`;
+        return `<button id="${name}" type="button" disabled autocomplete="off">${escapeHtml(control.caption)}</button>`;
     // A box is named by the captions beside it, as a screen reader reads them out.
     const attributes = [
         `id="${name}"`, `type="text"`, `aria-labelledby="${escapeHtml(control.labelledBy.join(" "))}"`,
         `inputmode="${inputMode(control)}"`, `autocomplete="off"`, `autocapitalize="off"`,
         `autocorrect="off"`, `spellcheck="false"`,
     ];
+    // The start text from the first paint, before the core runs (page.js takes it up then).
+    if (boxInput[control.name])
+        attributes.push(`value="${escapeHtml(boxInput[control.name].startText)}"`);
     let html = `<input ${attributes.join(" ")}>`;
     if (!boxInput[control.name])
         html += `<span id="${name}-shown" class="shown" aria-hidden="true" hidden><span></span></span>`;
@@ -161,7 +166,6 @@ function htmlPage({ csp, head }) {
         head: head.join("\n"),
         clientWidth: table.clientWidth,
         clientHeight: table.clientHeight,
-        smallestTotalPointSize: table.smallestTotalPointSize,
         controls: [...labels, ...focusable].map(controlHtml).join("\n"),
         cues: boxNames.map((name) => `<span id="${name}-cue" hidden></span>`).join("\n"),
     });
@@ -185,7 +189,7 @@ fs.copyFileSync(path.join(assets, "fonts", fontFile), path.join(site, fontFile))
 for (const icon of icons)
     fs.copyFileSync(path.join(assets, icon.file), path.join(site, icon.file));
 
-write("app.js", `import createQuillometCore from "./quillomet_core.js";\n\n${pageJs}\nstart(createQuillometCore);\n`);
+write("app.js", `import createQuillometCore from "./quillomet_core.js";\n\n${pageJs}\nstart(createQuillometCore, { serviceWorker: "sw.js" });\n`);
 write("style.css", styleCss({ font: fontFile, background: "background.jpg" }));
 const faviconSize = table.iconSizes.find((size) => size >= 32) ?? table.iconSizes[0];
 write("manifest.webmanifest", JSON.stringify({
@@ -248,7 +252,7 @@ const singleScript = [
     coreJs.replace(exportLine, ""),
     pageJs.replace(/^export async function start\(/m, "async function start("),
     `const wasm = "${fs.readFileSync(coreWasm).toString("base64")}";`,
-    `start(createQuillometCore, { wasmBinary: Uint8Array.from(atob(wasm), (c) => c.charCodeAt(0)) });`,
+    `start(createQuillometCore, { core: { wasmBinary: Uint8Array.from(atob(wasm), (c) => c.charCodeAt(0)) } });`,
 ].join("\n");
 const singleStyle = styleCss({
     font: dataUrl("font/otf", path.join(assets, "fonts", fontFile)),

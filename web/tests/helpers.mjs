@@ -134,3 +134,68 @@ export async function waitUntil(page, condition, arg, { timeout = 10000, interva
         await new Promise((resolve) => setTimeout(resolve, interval));
     }
 }
+
+// A server in front of another (an origin such as serveSite's) that holds back its answers to
+// the requests whose path matches, until released: a core that arrives late on a slow link.
+// It answers 404 to the paths that `refuse` matches (a service worker, whose cache would answer
+// in its place where a driver cannot keep workers out), forwards everything else at once, and
+// lets the browser cache nothing, so that a reload asks again. Starts released.
+export async function holdBack(origin, pattern, { refuse } = {}) {
+    let holding = false;
+    const waiting = [];
+    const server = http.createServer((request, response) => {
+        const name = new URL(request.url, origin).pathname;
+        if (refuse?.test(name)) {
+            response.writeHead(404).end();
+            return;
+        }
+        const forward = () => {
+            const headers = { ...request.headers };
+            delete headers["if-modified-since"];
+            delete headers["if-none-match"];
+            const upstream = http.request(new URL(request.url, origin), { method: request.method, headers },
+                (answer) => {
+                    const sent = { ...answer.headers, "cache-control": "no-store" };
+                    delete sent["last-modified"];
+                    delete sent.etag;
+                    response.writeHead(answer.statusCode, sent);
+                    answer.pipe(response);
+                });
+            upstream.on("error", () => response.destroy());
+            request.pipe(upstream);
+        };
+        if (holding && pattern.test(name))
+            waiting.push(forward);
+        else
+            forward();
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    return {
+        url,
+        hold: () => { holding = true; },
+        release: () => {
+            holding = false;
+            for (const forward of waiting.splice(0))
+                forward();
+        },
+        close: () => new Promise((resolve) => {
+            server.closeAllConnections();
+            server.close(resolve);
+        }),
+    };
+}
+
+// Types a text over a box's whole text, as a user who selects it first.
+export async function typeInto(page, box, text) {
+    await page.click(`#${box}`);
+    await page.keyboard.press("Control+A");
+    if (text === "")
+        await page.keyboard.press("Delete");
+    else
+        await page.keyboard.type(text);
+}
+
+// Whether the tests' browser is Chromium: the first engine QUILLOMET_BROWSER names, Chromium
+// where it is unset. A describe of what only Chromium's driver offers is skipped elsewhere.
+export const inChromium = (process.env.QUILLOMET_BROWSER || "chromium").split(",")[0].trim() === "chromium";

@@ -216,8 +216,11 @@ for (const [edition, url] of [["the site", () => server.url],
                 }));
             const expected = table.controls.filter((c) => c.kind !== "label")
                 .sort((a, b) => a.tabIndex - b.tabIndex)
-                .map((c) => [c.kind === "button" ? "button" : "textbox", c.accessibleName]);
-            assert.deepEqual(controls.map((c) => [c.role, c.name]), expected);
+                .map((c) => (c.kind === "button" ? ["button", c.caption] : ["textbox", c.accessibleName]));
+            // The button is named by its caption, whose spaces a name keeps as one.
+            const squeeze = (text) => text?.replace(/\s+/g, " ");
+            assert.deepEqual(controls.map((c) => [c.role, squeeze(c.name)]),
+                expected.map(([role, name]) => [role, squeeze(name)]));
             const marked = controls.find((c) => c.name === table.controls.find((t) => t.name === "Text1").accessibleName);
             assert.ok(marked.description.startsWith(table.cueWords.notANumber), marked.description);
             assert.equal(marked.invalid, "true");
@@ -254,7 +257,8 @@ for (const [edition, url] of [["the site", () => server.url],
             assert.equal(await page.getAttribute("#Text5", "aria-invalid"), "true");
             const overflow = table.cueWords.totalOutOfRange + table.cueWords.showingPrevious;
             assert.equal(await page.getAttribute("#Text5", "title"), overflow);
-            assert.ok((await page.textContent("#announce")).includes(`508.92，${table.cueWords.totalOutOfRange}`));
+            // The reason alone: the old total is no new one.
+            assert.equal((await page.textContent("#announce")).trim(), overflow);
             // Text5 keeps its total until the next press.
             await typeInto(page, "Text1", "18");
             assert.equal(await value(page, "Text5"), "508.92");
@@ -345,10 +349,7 @@ for (const [edition, url] of [["the site", () => server.url],
                     [control.left, control.top, control.width, control.height], control.name);
             const form = await page.$eval("#form", (f) => [f.offsetWidth, f.offsetHeight]);
             assert.deepEqual(form, [table.clientWidth, table.clientHeight]);
-            // The button's own name; the boxes are named by their labels (a test of its own).
-            for (const control of table.controls.filter((c) => c.kind === "button"))
-                assert.equal(await page.getAttribute(`#${control.name}`, "aria-label"),
-                    control.accessibleName);
+            // The boxes are named by their labels, the button by its caption (tests of their own).
             const shot = await page.locator("#form").screenshot();
             assert.equal(shot.readUInt32BE(16), table.clientWidth * deviceScaleFactor);
             await context.close();
