@@ -1,13 +1,13 @@
-// Writes the web edition's page from the control table, at build time: the core module runs here
-// under Node, and its controlTable() gives every position, size, caption, colour, tab order and
-// accessible name. No fact of the window is typed in this file.
+// Writes the web edition's page at build time: index.html and style.css, beside this file, with
+// each {{name}} in them filled in from the control table. The core module runs here under Node,
+// and its controlTable() gives every position, size, caption, colour, tab order and accessible
+// name. No fact of the window is typed in this file or in the two templates.
 //
 //   node web/page/make_page.mjs --core <dir of quillomet_core.mjs and .wasm> --source <project folder>
 //                          --site <folder to write the site into> --single <path of quillomet.html>
 //
 // The site: index.html, style.css, app.js (web/page/page.js after the core's import), the core
-// (quillomet_core.js and .wasm),
-// the picture, the caption font, the icons, manifest.webmanifest and sw.js, whose cache is named
+// (quillomet_core.js and .wasm), the picture, the caption font, the icons, manifest.webmanifest and sw.js, whose cache is named
 // after a hash of all the other files. The single file holds the same page with everything
 // inside it, for file://.
 import { createHash } from "node:crypto";
@@ -48,8 +48,28 @@ const escapeHtml = (text) => String(text).replace(/[&<>"]/g,
     (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" })[c]);
 const cssString = (text) => `"${String(text).replace(/["\\]/g, "\\$&")}"`;
 
-// The captions' face as on the desktop: the table's typeface where the system has it, else the
-// shipped subset.
+// index.html and style.css with each {{name}} filled in and their comments left out; a name
+// the template has and the values lack, or the other way round, stops the build.
+function fillTemplate(file, comment, values) {
+    const template = fs.readFileSync(path.join(pageSources, file), "utf8");
+    const used = new Set();
+    const filled = template.replace(comment, "").replace(/\n{3,}/g, "\n\n").trimStart()
+        .replace(/\{\{(\w+)\}\}/g, (_, name) => {
+            if (!(name in values)) {
+                console.error(`make_page.mjs: ${file} has {{${name}}}, which nothing fills in`);
+                process.exit(1);
+            }
+            used.add(name);
+            return values[name];
+        });
+    const unused = Object.keys(values).filter((name) => !used.has(name));
+    if (unused.length) {
+        console.error(`make_page.mjs: ${file} has no {{${unused.join("}}, {{")}}}`);
+        process.exit(1);
+    }
+    return filled;
+}
+
 const captionFamilies = [...table.captionFamilies, "Quillomet Caption"].map(cssString).join(", ")
     + ", serif";
 const boxInput = Object.fromEntries(table.controls
@@ -95,81 +115,43 @@ function controlHtml(control) {
 const boxNames = table.controls.filter((control) => control.kind === "textbox")
     .map((control) => control.name).sort();
 
-function bodyHtml() {
-    return [
-        `<main>`,
-        `<h1 class="visually-hidden">${escapeHtml(table.title)}</h1>`,
-        `<div id="stage"><div id="form" data-width="${table.clientWidth}" data-height="${table.clientHeight}" data-smallest-total-point-size="${table.smallestTotalPointSize}">`,
-        ...labels.map(controlHtml),
-        ...focusable.map(controlHtml),
-        `</div></div>`,
-        ...boxNames.map((name) => `<span id="${name}-cue" hidden></span>`),
-        `<div id="announce" class="visually-hidden" role="status" aria-live="polite"></div>`,
-        `<noscript><p>Quillomet 需要 JavaScript。</p></noscript>`,
-        `</main>`,
-    ].join("\n");
-}
-
 function styleCss(urls) {
     const c = table.colours;
     const rect = (r) => `left: ${r.left}px; top: ${r.top}px; width: ${r.width}px; height: ${r.height}px;`;
-    const rules = [
-        `@font-face { font-family: "Quillomet Caption"; src: url(${urls.font}) format("opentype"); font-display: block; }`,
-        `:root { color-scheme: light dark; }`,
-        // A phone's browser keeps the form's proportions instead of enlarging its text.
-        `html { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }`,
-        `html, body { margin: 0; }`,
-        `@media (prefers-color-scheme: dark) { body { background: #1e1e1e; color: #e8e8e8; } }`,
-        `.visually-hidden { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; overflow: hidden; clip-path: inset(50%); white-space: nowrap; border: 0; }`,
-        `#stage { position: relative; width: ${table.clientWidth}px; height: ${table.clientHeight}px; margin: 0 auto; overflow: hidden; }`,
-        // The form keeps the window's light colours under any colour scheme: the picture and the
-        // captions are fixed, and dark boxes would vanish on its dark band.
-        `#form { position: absolute; left: 0; top: 0; width: ${table.clientWidth}px; height: ${table.clientHeight}px; background: #ffffff url(${urls.background}) 0 0 no-repeat; transform-origin: 0 0; color-scheme: light; overflow: hidden; }`,
-        // A double tap on a box or the button is no zoom on a phone, and a tap is no slower.
-        `#form > * { position: absolute; box-sizing: border-box; margin: 0; touch-action: manipulation; }`,
-        `.label { font: ${table.labelPointSize}pt ${captionFamilies}; white-space: pre; line-height: normal; overflow: visible; }`,
-        // Text of 16 CSS px, the browser's default: a phone does not zoom in when a box takes the
-        // focus. The boxes are white with black text, as on the desktop.
-        `input { font: 16px sans-serif; padding: 0 2px; border: 1px solid #7a7a7a; border-radius: 0; background: #ffffff; color: #000000; }`,
-        `input::selection, .shown.selected > span { background: ${c.selection}; color: #ffffff; }`,
-        `button { font: ${table.buttonPointSize}pt ${captionFamilies}; white-space: pre; padding: 0; border: 1px solid #7a7a7a; border-radius: 2px; background: ${c.controlFace}; color: #000000; cursor: pointer; }`,
-        `button:active { background: #d8d8d8; }`,
-        `[aria-invalid="true"] { background: ${c.markBackground}; color: ${c.markText}; }`,
-        `.shown { display: flex; align-items: center; padding: 0 2px; border: 1px solid transparent; background: #ffffff; background-clip: padding-box; color: #000000; font-family: sans-serif; white-space: pre; overflow: hidden; pointer-events: none; }`,
-        `.shown[hidden] { display: none; }`,
-        `[aria-invalid="true"] + .shown { background-color: ${c.markBackground}; color: ${c.markText}; }`,
-        // High contrast: the system's colours, with borders that stay, and a mark that does not
-        // rest on a background colour alone.
-        `@media (forced-colors: active) { input, button, .shown { border: 2px solid CanvasText; } [aria-invalid="true"] { outline: 3px dashed Highlight; outline-offset: 1px; } }`,
-    ];
+    const controlRules = [];
     for (const control of table.controls) {
         const colour = control.colour ? ` color: ${control.colour};` : "";
-        rules.push(`#${control.name} { ${rect(control)}${colour} }`);
+        controlRules.push(`#${control.name} { ${rect(control)}${colour} }`);
         if (control.kind === "textbox" && !boxInput[control.name])
-            rules.push(`#${control.name}-shown { ${rect(control)} }`);
+            controlRules.push(`#${control.name}-shown { ${rect(control)} }`);
     }
-    return rules.join("\n") + "\n";
+    return fillTemplate("style.css", /\/\*[\s\S]*?\*\/\n?/g, {
+        fontUrl: urls.font,
+        backgroundUrl: urls.background,
+        clientWidth: table.clientWidth,
+        clientHeight: table.clientHeight,
+        labelPointSize: table.labelPointSize,
+        buttonPointSize: table.buttonPointSize,
+        captionFamilies,
+        selection: c.selection,
+        controlFace: c.controlFace,
+        markBackground: c.markBackground,
+        markText: c.markText,
+        controlRules: controlRules.join("\n"),
+    });
 }
 
-function htmlPage({ csp, head, body }) {
-    return [
-        `<!DOCTYPE html>`,
-        `<html lang="zh-CN">`,
-        `<head>`,
-        `<meta charset="utf-8">`,
-        `<meta http-equiv="Content-Security-Policy" content="${escapeHtml(csp)}">`,
-        `<meta name="viewport" content="width=device-width, initial-scale=1">`,
-        `<meta name="color-scheme" content="light dark">`,
-        `<meta name="referrer" content="no-referrer">`,
-        `<title>${escapeHtml(table.title)}</title>`,
-        ...head,
-        `</head>`,
-        `<body>`,
-        body,
-        `</body>`,
-        `</html>`,
-        ``,
-    ].join("\n");
+function htmlPage({ csp, head }) {
+    return fillTemplate("index.html", /<!--[\s\S]*?-->\n?/g, {
+        csp: escapeHtml(csp),
+        title: escapeHtml(table.title),
+        head: head.join("\n"),
+        clientWidth: table.clientWidth,
+        clientHeight: table.clientHeight,
+        smallestTotalPointSize: table.smallestTotalPointSize,
+        controls: [...labels, ...focusable].map(controlHtml).join("\n"),
+        cues: boxNames.map((name) => `<span id="${name}-cue" hidden></span>`).join("\n"),
+    });
 }
 
 // --- the site ------------------------------------------------------------------------------
@@ -223,7 +205,6 @@ write("index.html", htmlPage({
         `<link rel="modulepreload" href="quillomet_core.js">`,
         `<script type="module" src="app.js"></script>`,
     ],
-    body: bodyHtml(),
 }));
 
 // The service worker caches what the page uses, under a name that changes with any file of the
@@ -274,7 +255,6 @@ fs.writeFileSync(options.single, htmlPage({
         `<style>${singleStyle}</style>`,
         `<script type="module">${singleScript}</script>`,
     ],
-    body: bodyHtml(),
 }));
 
 console.log(`make_page.mjs: ${files.length + 1} files in ${site} (cache ${cacheName}), ${options.single}`);
