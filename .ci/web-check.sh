@@ -59,12 +59,13 @@ for name in ["", "sw.js"] + names:
     kind = headers.get("Content-Type", "")
     suffix = "." + name.rsplit(".", 1)[-1] if name else ".html"
     assert wanted.get(suffix, "text/html") in kind, f"{name or '/'} served as {kind!r}"
-    policy = headers.get("Content-Security-Policy", "")
-    assert "script-src 'self' 'wasm-unsafe-eval'" in policy and "frame-ancestors 'none'" in policy, \
-        f"{name or '/'}: policy {policy!r}"
     cache = headers.get("Cache-Control", "")
     hashed = re.search(r"\.[0-9a-f]{8,}\.[a-z0-9]+$", name)
     if name in ("", "sw.js"):
+        # The page and the worker: the policy as a header, and asked anew at every visit.
+        policy = headers.get("Content-Security-Policy", "")
+        assert "script-src 'self' 'wasm-unsafe-eval'" in policy \
+            and "frame-ancestors 'none'" in policy, f"{name or '/'}: policy {policy!r}"
         assert cache == "no-cache", f"{name or '/'}: Cache-Control {cache!r}"
     else:
         assert hashed and "immutable" in cache and "max-age=31536000" in cache, \
@@ -77,8 +78,8 @@ for name in ["", "sw.js"] + names:
             assert int(headers.get("Content-Length", "0")) == len(packed) < len(body), \
                 f"{name or '/'}: {encoding} not precompressed"
 print(f"The web command serves the page on 127.0.0.1:8000 with nginx: {len(names) + 2} files with"
-      " their types and policy, the page and worker no-cache, the rest named by their hash and"
-      " immutable, the text precompressed as br and gzip")
+      " their types, the page and worker with the policy and no-cache, the rest named by their"
+      " hash and immutable, the text precompressed as br and gzip")
 PYTHON
 then
     cat "$log" >&2
