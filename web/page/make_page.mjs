@@ -165,9 +165,9 @@ const site = options.site;
 fs.rmSync(site, { recursive: true, force: true });
 fs.mkdirSync(site, { recursive: true });
 
-// The picture as the page shows it: only the form's corner of it, as lossless WebP (the same
-// pixels as the desktop's JPEG there, a seventh of its bytes); the caption font as WOFF2. Both
-// from Debian's tools, which give the same bytes for the same input.
+// The picture as the page shows it: only the form's corner of it, as WebP of the desktop JPEG's
+// own quality (85; a thirteenth of the JPEG's bytes, each colour within a few levels of it); the
+// caption font as WOFF2. Both from Debian's tools, which give the same bytes for the same input.
 function run(tool, args) {
     const done = spawnSync(tool, args, { encoding: "utf8" });
     if (done.status !== 0) {
@@ -177,7 +177,7 @@ function run(tool, args) {
     }
 }
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-page-"));
-run("cwebp", ["-quiet", "-lossless", "-z", "9", "-metadata", "none",
+run("cwebp", ["-quiet", "-q", "85", "-m", "6", "-metadata", "none",
     "-crop", "0", "0", String(table.clientWidth), String(table.clientHeight),
     path.join(assets, "background.jpg"), "-o", path.join(work, "background.webp")]);
 fs.copyFileSync(path.join(assets, "fonts", fontFile), path.join(work, fontFile));

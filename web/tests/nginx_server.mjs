@@ -58,8 +58,8 @@ async function startNginx({ port, root, state, extra }) {
 }
 
 // The same shape as the plain server of helpers.mjs: origin, url, served (the paths of nginx's
-// access log, in order), requests (each line of it: status, bytes sent with the headers, path,
-// encoding), serveFrom(dir), stop() (nginx ends: nothing answers), resume() (it starts again on
+// access log, in order), requests (each line of it: status, bytes sent with the headers and of
+// the body, path, encoding), serveFrom(dir), stop() (nginx ends: nothing answers), resume() (it starts again on
 // the same port), close(). With isolated, the page is cross-origin isolated (COOP and COEP), which
 // gives the benchmark a clock finer than 0.1 ms.
 export async function serveSite(dir = siteDir, { isolated = false } = {}) {
@@ -94,10 +94,10 @@ export async function serveSite(dir = siteDir, { isolated = false } = {}) {
     const log = path.join(state, "access.log");
     const requests = () => (fs.existsSync(log) ? fs.readFileSync(log, "utf8") : "")
         .split("\n").filter(Boolean).map((line) => {
-            const [status, bytes, uri, encoding] = line.split(" ");
+            const [status, bytes, body, uri, encoding] = line.split(" ");
             return {
-                status: Number(status), bytes: Number(bytes), path: uri.replace(/[?#].*$/, ""),
-                encoding: encoding === "-" ? "" : encoding,
+                status: Number(status), bytes: Number(bytes), body: Number(body),
+                path: uri.replace(/[?#].*$/, ""), encoding: encoding === "-" ? "" : encoding,
             };
         });
     const end = async () => {
