@@ -36,28 +36,12 @@
 //   core.hintForResult(cue, total, drawnWhole) -> { toolTip, description }
 //       the result box's rules of events/result_box_rules.h, as they are named there.
 //
-//   core.controlTable() -> object, everything the page generator needs of the window:
-//       { clientWidth, clientHeight,               CSS pixels (the Pixels() rule of the table)
-//         clientWidthTwips, clientHeightTwips, twipsPerPixel,
-//         title: "Quillomet",                      the window's title
-//         captionFamilies: ["宋体", "SimSun"],      the captions' typeface, by its names
-//         labelPointSize, buttonPointSize,         the captions' size in points
-//         smallestTotalPointSize,                  the type a wide total shrinks to at the least
-//         colours: { controlFace, selection, markBackground, markText },   "#rrggbb"
-//         cueWords: { notANumber, beyondCalculation, countOutOfRange, stillInUse,
-//                     totalOutOfRange, showingPrevious },   the words the cues are made of
-//         startTexts: { Text1: "18", ... },        the six input boxes' start texts
-//         controls: [ { name, kind: "label" | "textbox" | "button", caption,
-//                       left, top, width, height,                      CSS pixels
-//                       leftTwips, topTwips, widthTwips, heightTwips,
-//                       colour: "#rrggbb" or null (the page's default), tabIndex, accessibleName,
-//                       input: { row: 1..3, quantity: "diameter" | "count", startText } or null
-//                     }, ... ] }               in the table's order (labels lie beneath the rest)
+// The window's facts that the page is built from (positions, captions, colours, the cues' words)
+// are no part of the core: tools/window_facts.cpp writes them as JSON at build time.
 //
 // Under Node (the page generator, the tests) pass the .wasm file's bytes as
 // createQuillometCore({ wasmBinary }): Emscripten 3.1.6 would fetch() it, which Node cannot do for
 // a file path.
-#include "events/control_table.h"
 #include "events/form8_events.h"
 #include "events/input_cues.h"
 #include "events/result_box_rules.h"
@@ -68,8 +52,6 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <array>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -177,97 +159,6 @@ val hintForResult(const std::string &cue, const std::string &total, bool drawnWh
     return said;
 }
 
-val Colour(Rgb rgb)
-{
-    std::array<char, 8> text {};
-    std::snprintf(text.data(), text.size(), "#%06x", static_cast<unsigned>(rgb & 0xFFFFFFu));
-    return val(std::string(text.data()));
-}
-
-const char *KindName(Kind kind)
-{
-    switch (kind) {
-    case Kind::Label:
-        return "label";
-    case Kind::TextBox:
-        return "textbox";
-    case Kind::Button:
-        return "button";
-    }
-    return "";
-}
-
-val controlTable()
-{
-    val table = val::object();
-    table.set("clientWidth", Pixels(kClientWidth));
-    table.set("clientHeight", Pixels(kClientHeight));
-    table.set("clientWidthTwips", kClientWidth);
-    table.set("clientHeightTwips", kClientHeight);
-    table.set("twipsPerPixel", kTwipsPerPixel);
-    table.set("title", std::string(kWindowTitle));
-    val families = val::array();
-    for (const char *family : kCaptionFamilies)
-        families.call<void>("push", std::string(family));
-    table.set("captionFamilies", families);
-    table.set("labelPointSize", kLabelPointSize);
-    table.set("buttonPointSize", kButtonPointSize);
-    table.set("smallestTotalPointSize", kSmallestTotalPointSize);
-
-    val colours = val::object();
-    colours.set("controlFace", Colour(kControlFace));
-    colours.set("selection", Colour(kSelection));
-    colours.set("markBackground", Colour(kMarkBackground));
-    colours.set("markText", Colour(kMarkText));
-    table.set("colours", colours);
-
-    val cueWords = val::object();
-    cueWords.set("notANumber", std::string(kNotANumber));
-    cueWords.set("beyondCalculation", std::string(kBeyondCalculation));
-    cueWords.set("countOutOfRange", std::string(kCountOutOfRange));
-    cueWords.set("stillInUse", std::string(kStillInUse));
-    cueWords.set("totalOutOfRange", std::string(kTotalOutOfRange));
-    cueWords.set("showingPrevious", std::string(kShowingPrevious));
-    table.set("cueWords", cueWords);
-
-    val startTexts = val::object();
-    for (const InputBox &input : kInputBoxes)
-        startTexts.set(BoxString(input.box), std::string(input.startText));
-    table.set("startTexts", startTexts);
-
-    val controls = val::array();
-    for (const Control &control : kControls) {
-        val entry = val::object();
-        entry.set("name", std::string(control.name));
-        entry.set("kind", std::string(KindName(control.kind)));
-        entry.set("caption", std::string(control.caption));
-        entry.set("left", Pixels(control.left));
-        entry.set("top", Pixels(control.top));
-        entry.set("width", Pixels(control.width));
-        entry.set("height", Pixels(control.height));
-        entry.set("leftTwips", control.left);
-        entry.set("topTwips", control.top);
-        entry.set("widthTwips", control.width);
-        entry.set("heightTwips", control.height);
-        entry.set("colour", control.colour == 0 ? val::null() : Colour(control.colour));
-        entry.set("tabIndex", control.tabIndex);
-        entry.set("accessibleName", std::string(control.accessibleName));
-        val input = val::null();
-        if (const std::optional<Box> box = BoxNamed(control.name))
-            if (const std::optional<InputBox> feeds = InputFor(*box)) {
-                input = val::object();
-                input.set("row", feeds->row);
-                input.set("quantity",
-                    std::string(feeds->quantity == Quantity::Diameter ? "diameter" : "count"));
-                input.set("startText", std::string(feeds->startText));
-            }
-        entry.set("input", input);
-        controls.call<void>("push", entry);
-    }
-    table.set("controls", controls);
-    return table;
-}
-
 } // namespace
 
 EMSCRIPTEN_BINDINGS(quillomet_core)
@@ -282,5 +173,4 @@ EMSCRIPTEN_BINDINGS(quillomet_core)
     emscripten::function("hintForResult", &hintForResult);
     emscripten::function("drawsFittedTotal", &DrawsFittedTotal);
     emscripten::function("pressSelectsWholeTotal", &PressSelectsWholeTotal);
-    emscripten::function("controlTable", &controlTable);
 }

@@ -1,9 +1,11 @@
 // Writes the web edition's page at build time: index.html and style.css, beside this file, with
-// each {{name}} in them filled in from the control table. The core module runs here under Node,
-// and its controlTable() gives every position, size, caption, colour, tab order and accessible
-// name. No fact of the window is typed in this file or in the two templates.
+// each {{name}} in them filled in from the window's facts, which tools/window_facts.cpp writes
+// from the control table as JSON: every position, size, caption, colour, tab order, the labels
+// that name each box, and the icon sizes. No fact of the window is typed in this file or in the
+// two templates.
 //
-//   node web/page/make_page.mjs --core <dir of quillomet_core.mjs and .wasm> --source <project folder>
+//   node web/page/make_page.mjs --facts <window-facts.json>
+//                          --core <dir of quillomet_core.mjs and .wasm> --source <project folder>
 //                          --site <folder to write the site into> --single <path of quillomet.html>
 //
 // The site: index.html and sw.js, and named after their contents (style.0123456789ab.css) the
@@ -17,17 +19,17 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { parseArgs } from "node:util";
-import loadCore from "../node_core.mjs";
 
 const { values: options } = parseArgs({
     options: {
+        facts: { type: "string" },
         core: { type: "string" },
         source: { type: "string" },
         site: { type: "string" },
         single: { type: "string" },
     },
 });
-for (const name of ["core", "source", "site", "single"])
+for (const name of ["facts", "core", "source", "site", "single"])
     if (!options[name]) {
         console.error(`make_page.mjs: --${name} is missing`);
         process.exit(2);
@@ -38,14 +40,22 @@ const coreWasm = path.join(options.core, "quillomet_core.wasm");
 const assets = path.join(options.source, "assets");
 const pageSources = path.join(options.source, "web", "page");
 const fontFile = "NotoSerifCJKsc-Subset.otf";
-const iconSizes = fs.readdirSync(assets)
-    .map((name) => /^icon-(\d+)\.png$/.exec(name))
-    .filter(Boolean)
-    .map((match) => Number(match[1]))
-    .sort((a, b) => a - b);
-
-const core = await loadCore(coreModule);
-const table = core.controlTable();
+const table = JSON.parse(fs.readFileSync(options.facts, "utf8"));
+// What the page and its manifest show: a browser tab's icon, an installed app's icons, and the
+// maskable ones that an app launcher may cut to its own shape.
+const icons = [
+    ...[...table.iconSizes, ...table.webIconSizes].map((size) => ({ size, file: `icon-${size}.png` })),
+    ...table.maskableIconSizes.map((size) => ({ size, file: `icon-maskable-${size}.png`, maskable: true })),
+];
+// The few words a search engine or a share sheet shows of the page, and an installed app's: the
+// program's own, as its desktop entry says them in Chinese.
+const desktopEntry = fs.readFileSync(
+    path.join(options.source, "packaging", "linux", "org.quillomet.Quillomet.desktop"), "utf8");
+const description = /^Comment\[zh_CN\]=(.+)$/m.exec(desktopEntry)?.[1];
+if (!description) {
+    console.error("make_page.mjs: the desktop entry has no Comment[zh_CN]");
+    process.exit(1);
+}
 
 const escapeHtml = (text) => String(text).replace(/[&<>"]/g,
     (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" })[c]);
@@ -104,8 +114,9 @@ function controlHtml(control) {
         return `<span id="${name}" class="label" aria-hidden="true">${escapeHtml(control.caption)}</span>`;
     if (control.kind === "button")
         return `<button id="${name}" type="button" aria-label="${escapeHtml(control.accessibleName)}">${escapeHtml(control.caption)}</button>`;
+    // A box is named by the captions beside it, as a screen reader reads them out.
     const attributes = [
-        `id="${name}"`, `type="text"`, `aria-label="${escapeHtml(control.accessibleName)}"`,
+        `id="${name}"`, `type="text"`, `aria-labelledby="${escapeHtml(control.labelledBy.join(" "))}"`,
         `inputmode="${inputMode(control)}"`, `autocomplete="off"`, `autocapitalize="off"`,
         `autocorrect="off"`, `spellcheck="false"`,
     ];
@@ -148,6 +159,8 @@ function htmlPage({ csp, head }) {
     return fillTemplate("index.html", /<!--[\s\S]*?-->\n?/g, {
         csp: escapeHtml(csp),
         title: escapeHtml(table.title),
+        description: escapeHtml(description),
+        themeColour: table.colours.controlFace,
         head: head.join("\n"),
         clientWidth: table.clientWidth,
         clientHeight: table.clientHeight,
@@ -207,25 +220,28 @@ const coreName = writeHashed("quillomet_core", ".js",
     coreJs.replaceAll('"quillomet_core.wasm"', JSON.stringify(wasmName)));
 const backgroundName = writeHashed("background", ".webp", background);
 const fontName = writeHashed(fontFile.replace(/\.otf$/, ""), ".woff2", font);
-const iconNames = Object.fromEntries(iconSizes.map((size) =>
-    [size, writeHashed(`icon-${size}`, ".png", fs.readFileSync(path.join(assets, `icon-${size}.png`)))]));
+const iconNames = Object.fromEntries(icons.map(({ file }) =>
+    [file, writeHashed(file.replace(/\.png$/, ""), ".png", fs.readFileSync(path.join(assets, file)))]));
 
 const appName = writeHashed("app", ".js",
     `import createQuillometCore from "./${coreName}";\n\n${pageJs}\nstart(createQuillometCore);\n`);
 const styleName = writeHashed("style", ".css", styleCss({ font: fontName, background: backgroundName }));
-const faviconSize = iconSizes.find((size) => size >= 32) ?? iconSizes[0];
+const faviconSize = table.iconSizes.find((size) => size >= 32) ?? table.iconSizes[0];
+const favicon = iconNames[`icon-${faviconSize}.png`];
 const manifestName = writeHashed("manifest", ".webmanifest", JSON.stringify({
     name: table.title,
     short_name: table.title,
-    description: "钢筋截面面积计算",
+    description,
     lang: "zh-CN",
     start_url: "./",
     scope: "./",
     display: "standalone",
     background_color: table.colours.controlFace,
     theme_color: table.colours.controlFace,
-    icons: iconSizes.filter((size) => size >= 48)
-        .map((size) => ({ src: iconNames[size], sizes: `${size}x${size}`, type: "image/png" })),
+    icons: icons.filter((icon) => icon.size >= 48).map((icon) => ({
+        src: iconNames[icon.file], sizes: `${icon.size}x${icon.size}`, type: "image/png",
+        ...(icon.maskable ? { purpose: "maskable" } : {}),
+    })),
 }, null, 2) + "\n");
 
 // The page's own files only, and what WebAssembly needs; no 'unsafe-eval', no inline code.
@@ -237,7 +253,7 @@ const siteCsp = [
 write("index.html", htmlPage({
     csp: siteCsp,
     head: [
-        `<link rel="icon" href="${iconNames[faviconSize]}" sizes="${faviconSize}x${faviconSize}" type="image/png">`,
+        `<link rel="icon" href="${favicon}" sizes="${faviconSize}x${faviconSize}" type="image/png">`,
         `<link rel="manifest" href="${manifestName}">`,
         `<link rel="stylesheet" href="${styleName}">`,
         `<link rel="preload" href="${fontName}" as="font" type="font/woff2" crossorigin>`,
@@ -253,7 +269,7 @@ const files = fs.readdirSync(site).sort();
 const build = createHash("sha256").update(files.join("\0"))
     .update(fs.readFileSync(path.join(site, "index.html")));
 const cached = files.filter((name) => name !== "index.html"
-    && (!/^icon-\d+\./.test(name) || name === iconNames[faviconSize]));
+    && (!/^icon-/.test(name) || name === favicon));
 const cacheName = `quillomet-${build.digest("hex").slice(0, 16)}`;
 write("sw.js", fs.readFileSync(path.join(pageSources, "sw.js"), "utf8")
     .replace("@CACHE@", cacheName)

@@ -157,11 +157,14 @@ export async function start(createCore, coreOptions) {
     // Enter or Space on the button, or a click, is the button's click; Enter in a box is nothing,
     // as the boxes are in no <form>.
     let announced = "";
+    // The result box's name, as its labels give it (aria-labelledby).
+    const resultName = result.getAttribute("aria-labelledby").split(" ")
+        .map((id) => document.getElementById(id).textContent).join(" ");
     button.addEventListener("click", () => {
         calculator.click();
         // The total for screen readers, each press anew (a live region says only what changed).
         const cue = cues.Text5;
-        let text = `${result.getAttribute("aria-label")} ${result.value}${cue ? `，${cue}` : ""}`;
+        let text = `${resultName} ${result.value}${cue ? `，${cue}` : ""}`;
         if (text === announced)
             text += "\u00a0";
         announced = text;

@@ -5,7 +5,6 @@ import http from "node:http";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
-import loadCore from "../node_core.mjs";
 
 export const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 
@@ -14,6 +13,9 @@ export const webBuildDir = path.resolve(
     process.env.QUILLOMET_WEB_BUILD ?? path.join(sourceDir, "build-web", "web"));
 export const siteDir = path.join(webBuildDir, "site");
 export const singleFile = path.join(webBuildDir, "quillomet.html");
+// The window's facts as the build writes them (tools/window_facts.cpp): <build>/window-facts.json.
+export const windowFactsFile = path.resolve(
+    process.env.QUILLOMET_WINDOW_FACTS ?? path.join(webBuildDir, "..", "window-facts.json"));
 
 const kTypes = {
     ".html": "text/html; charset=utf-8",
@@ -104,23 +106,20 @@ export async function openPage(context, url) {
     return { page, problems };
 }
 
-// The worked values of the model's own test table (tests/tst_bar_area_model.cpp, total_data()),
-// read from that file: rows of six inputs and the total that Text5 shows.
+// The model's worked totals, which its own test reads too (tests/worked_totals.tsv): rows of six
+// inputs (row 1's diameter and count, then rows 2 and 3) and the total that Text5 shows.
 export function modelTable() {
-    const source = fs.readFileSync(path.join(sourceDir, "tests", "tst_bar_area_model.cpp"), "utf8");
-    const body = /void TestBarAreaModel::total_data\(\)\s*\{([\s\S]*?)\n\}/.exec(source)[1];
-    const row = /QTest::newRow\("((?:[^"\\]|\\.)*)"\)\s*<<\s*Inputs\s*\{([^}]*)\}\s*<<\s*"((?:[^"\\]|\\.)*)"/g;
-    const rows = [];
-    for (const match of body.matchAll(row)) {
-        const inputs = [...match[2].matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((m) => m[1]);
-        rows.push({ name: match[1], inputs, shown: match[3] });
-    }
-    return rows;
+    const lines = fs.readFileSync(path.join(sourceDir, "tests", "worked_totals.tsv"), "utf8")
+        .split("\n").filter((line) => line !== "" && !line.startsWith("#"));
+    const [header, ...rows] = lines.map((line) => line.split("\t"));
+    if (header.join(" ") !== "name d1 c1 d2 c2 d3 c3 shown")
+        throw new Error(`worked_totals.tsv: unexpected columns ${header.join(" ")}`);
+    return rows.map(([name, ...rest]) => ({ name, inputs: rest.slice(0, 6), shown: rest[6] }));
 }
 
-// The control table as the page generator reads it, from the built site's core under Node.
+// The window's facts as the page generator reads them (the JSON of tools/window_facts.cpp).
 export async function controlTable() {
-    return (await loadCore(path.join(webBuildDir, "quillomet_core.mjs"))).controlTable();
+    return JSON.parse(fs.readFileSync(windowFactsFile, "utf8"));
 }
 
 // Polls a condition in the page until it holds, and fails with the last value it saw when it

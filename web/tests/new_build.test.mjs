@@ -11,7 +11,9 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { launch, openPage, siteDir, sourceDir, waitUntil, webBuildDir } from "./helpers.mjs";
+import {
+    launch, openPage, siteDir, sourceDir, waitUntil, webBuildDir, windowFactsFile,
+} from "./helpers.mjs";
 import { servePython } from "./python_server.mjs";
 
 let browser;
@@ -34,8 +36,13 @@ function deployedBuild() {
 function makeNextBuild() {
     const source = path.join(work, "source");
     const core = path.join(work, "core");
+    // The project's folders as they are, by links, but for a copy of the page's own.
+    fs.mkdirSync(path.join(source, "web"), { recursive: true });
+    for (const name of fs.readdirSync(sourceDir).filter((name) => name !== "web"))
+        fs.symlinkSync(path.join(sourceDir, name), path.join(source, name));
+    for (const name of fs.readdirSync(path.join(sourceDir, "web")).filter((name) => name !== "page"))
+        fs.symlinkSync(path.join(sourceDir, "web", name), path.join(source, "web", name));
     fs.cpSync(path.join(sourceDir, "web", "page"), path.join(source, "web", "page"), { recursive: true });
-    fs.cpSync(path.join(sourceDir, "assets"), path.join(source, "assets"), { recursive: true });
     fs.mkdirSync(core);
     for (const name of ["quillomet_core.mjs", "quillomet_core.wasm"])
         fs.copyFileSync(path.join(webBuildDir, name), path.join(core, name));
@@ -50,7 +57,7 @@ function makeNextBuild() {
     edit(path.join(core, "quillomet_core.mjs"), (text) => `globalThis.coreBuild = "B";\n${text}`);
     nextSite = path.join(work, "site");
     const made = spawnSync(process.execPath, [path.join(sourceDir, "web", "page", "make_page.mjs"),
-        "--core", core, "--source", source, "--site", nextSite,
+        "--facts", windowFactsFile, "--core", core, "--source", source, "--site", nextSite,
         "--single", path.join(work, "quillomet.html")], { encoding: "utf8" });
     assert.equal(made.status, 0, made.stderr);
 }

@@ -225,6 +225,25 @@ for (const [edition, url] of [["the site", () => server.url],
             await context.close();
         });
 
+        test("each box is named by the captions beside it, through aria-labelledby", async () => {
+            const { context, page } = await desktopPage();
+            const named = await page.evaluate(() => [...document.querySelectorAll("input")].map((box) => ({
+                name: box.id,
+                ariaLabel: box.getAttribute("aria-label"),
+                captions: (box.getAttribute("aria-labelledby") ?? "").split(" ").filter(Boolean)
+                    .map((id) => document.getElementById(id)?.classList.contains("label")
+                        ? document.getElementById(id).textContent : `(${id} is no label)`),
+            })));
+            const boxes = table.controls.filter((c) => c.kind === "textbox");
+            assert.deepEqual(named.map((box) => box.name).sort(), boxes.map((c) => c.name).sort());
+            for (const box of named) {
+                const control = boxes.find((c) => c.name === box.name);
+                assert.equal(box.ariaLabel, null, `${box.name} has its own aria-label`);
+                assert.equal(box.captions.join(" "), control.accessibleName, box.name);
+            }
+            await context.close();
+        });
+
         test("an overflow keeps the old total with its note", async () => {
             const { context, page } = await desktopPage();
             await page.click("#Command1");
@@ -326,7 +345,8 @@ for (const [edition, url] of [["the site", () => server.url],
                     [control.left, control.top, control.width, control.height], control.name);
             const form = await page.$eval("#form", (f) => [f.offsetWidth, f.offsetHeight]);
             assert.deepEqual(form, [table.clientWidth, table.clientHeight]);
-            for (const control of table.controls.filter((c) => c.kind !== "label"))
+            // The button's own name; the boxes are named by their labels (a test of its own).
+            for (const control of table.controls.filter((c) => c.kind === "button"))
                 assert.equal(await page.getAttribute(`#${control.name}`, "aria-label"),
                     control.accessibleName);
             const shot = await page.locator("#form").screenshot();
@@ -449,6 +469,37 @@ describe("the site", () => {
         const csp = await page.getAttribute("meta[http-equiv=Content-Security-Policy]", "content");
         assert.match(csp, /script-src 'self' 'wasm-unsafe-eval'/);
         assert.doesNotMatch(csp, /'unsafe-eval'|'unsafe-inline'|\*/);
+        assert.deepEqual(problems, []);
+        await context.close();
+    });
+
+    test("installs as an app: 512 px and maskable icons, a theme colour, a description", async () => {
+        const context = await browser.newContext({ serviceWorkers: "block" });
+        const { page, problems } = await openPage(context, server.url);
+        const installing = await page.evaluate(async () => {
+            const link = document.querySelector("link[rel=manifest]");
+            const manifest = await (await fetch(link.href)).json();
+            const icons = [];
+            for (const icon of manifest.icons) {
+                const image = new Image();
+                image.src = new URL(icon.src, link.href).href;
+                await image.decode();
+                icons.push({ ...icon, drawn: `${image.naturalWidth}x${image.naturalHeight}` });
+            }
+            const meta = (name) => document.querySelector(`meta[name=${name}]`)?.content ?? null;
+            return { manifest, icons, themeColour: meta("theme-color"), description: meta("description") };
+        });
+        for (const icon of installing.icons)
+            assert.equal(icon.drawn, icon.sizes, icon.src);
+        const sizes = (maskable) => installing.icons
+            .filter((icon) => (icon.purpose === "maskable") === maskable).map((icon) => icon.sizes);
+        assert.ok(sizes(false).includes("512x512"), `icons ${sizes(false)}`);
+        assert.deepEqual(sizes(true), table.maskableIconSizes.map((size) => `${size}x${size}`));
+        assert.ok(sizes(true).includes("512x512"));
+        assert.equal(installing.themeColour, table.colours.controlFace);
+        assert.equal(installing.manifest.theme_color, installing.themeColour);
+        assert.ok(installing.description, "no meta description");
+        assert.equal(installing.manifest.description, installing.description);
         assert.deepEqual(problems, []);
         await context.close();
     });
