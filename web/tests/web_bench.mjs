@@ -163,8 +163,8 @@ try {
         + ` (bodies ${(total("gzipBody") / KB).toFixed(1)} / ${(total("brotliBody") / KB).toFixed(1)} KB)`;
     console.log(`  first visit: ${goals.bytes} (goal <= 60 KB)`);
 
-    const coreNames = fs.readdirSync(siteDir).filter((name) => /^quillomet_core\.[0-9a-f]+\.(wasm|js)$/.test(name)).sort().reverse();
-    const core = coreNames.map((name) => sizes(path.join(siteDir, name)));
+    const core = ["wasm", "js"].map((extension) => sizes(path.join(siteDir, fs.readdirSync(siteDir)
+        .find((name) => new RegExp(`^quillomet_core\\.[0-9a-f]+\\.${extension}$`).test(name)))));
     const coreTotal = (key) => core[0][key] + core[1][key];
     console.log(`Core (wasm + JS): ${coreTotal("raw")} bytes raw, ${coreTotal("gzip")} bytes gzip -9 `
         + `(${core[0].gzip} + ${core[1].gzip}: ${(coreTotal("gzip") / KB).toFixed(1)} KB), `
