@@ -48,9 +48,10 @@ windows_packages="
 # its glue; Node.js runs it
 # at build time and in the tests, npm the page's tools; Chromium runs the browser tests; brotli
 # measures what the page downloads. cwebp (webp) and woff2_compress (woff2) make the site's picture
-# and caption font; nginx with its brotli modules serves the site (gzip_static is nginx's own).
+# and caption font, zopfli its .gz files; nginx with its brotli modules serves the site
+# (gzip_static is nginx's own).
 web_packages="emscripten binaryen terser nodejs npm chromium brotli fonts-dejavu-core
-    webp woff2 nginx libnginx-mod-http-brotli-static libnginx-mod-http-brotli-filter"
+    webp woff2 zopfli nginx libnginx-mod-http-brotli-static libnginx-mod-http-brotli-filter"
 
 # The assets: ImageMagick draws the picture and the icons, fontTools cuts the caption font from
 # Noto Serif CJK, Python checks the captions' contrast on the picture.

@@ -258,6 +258,9 @@ write("index.html", htmlPage({
         `<link rel="stylesheet" href="${styleName}">`,
         `<link rel="preload" href="${fontName}" as="font" type="font/woff2" crossorigin>`,
         `<link rel="modulepreload" href="${coreName}">`,
+        // The core fetches its .wasm only once its script runs: asked for now, it comes with the
+        // script instead of a round trip later (the loader's fetch is same-origin, as this).
+        `<link rel="preload" href="${wasmName}" as="fetch" type="application/wasm" crossorigin>`,
         `<script type="module" src="${appName}"></script>`,
     ],
 }));

@@ -3,8 +3,9 @@
 //                                   --conf <build>/web/nginx/quillomet.conf
 // - writes nginx's rules for the site from the template, with the policy that the page's own
 //   <meta> tag states, so that the policy is written once, in the page;
-// - writes a .gz (gzip -9) and a .br (brotli, quality 11) beside each text file, which the server
+// - writes a .gz (zopfli) and a .br (brotli, quality 11) beside each text file, which the server
 //   sends as they are instead of compressing each time. The same files give the same bytes.
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { parseArgs } from "node:util";
@@ -31,6 +32,18 @@ fs.mkdirSync(path.dirname(options.conf), { recursive: true });
 fs.writeFileSync(options.conf, fs.readFileSync(options.template, "utf8")
     .replace("@CONTENT_SECURITY_POLICY@", policy));
 
+// gzip by Debian's zopfli, which packs the same format some 5 % tighter than gzip -9, slowly:
+// fine once a build.
+function zopfli(file) {
+    const done = spawnSync("zopfli", ["--i15", "-c", file], { maxBuffer: 1 << 28 });
+    if (done.status !== 0) {
+        console.error(`finish_site.mjs: zopfli failed (${done.error?.message ?? String(done.stderr).trim()}); `
+            + "sh tools/install-deps.sh --web installs it");
+        process.exit(1);
+    }
+    return done.stdout;
+}
+
 const kText = new Set([".html", ".css", ".js", ".mjs", ".wasm", ".webmanifest", ".json", ".svg"]);
 let written = 0;
 for (const name of fs.readdirSync(options.site).sort()) {
@@ -38,7 +51,7 @@ for (const name of fs.readdirSync(options.site).sort()) {
     if (!kText.has(path.extname(name)) || !fs.statSync(file).isFile())
         continue;
     const data = fs.readFileSync(file);
-    fs.writeFileSync(`${file}.gz`, zlib.gzipSync(data, { level: 9 }));
+    fs.writeFileSync(`${file}.gz`, zopfli(file));
     fs.writeFileSync(`${file}.br`, zlib.brotliCompressSync(data, {
         params: {
             [zlib.constants.BROTLI_PARAM_QUALITY]: 11,

@@ -24,15 +24,20 @@ async function freePort() {
     return port;
 }
 
-// Whether something accepts a connection on the port.
-const answers = (port) => new Promise((resolve) => {
-    const socket = net.connect(port, "127.0.0.1");
-    socket.once("connect", () => { socket.destroy(); resolve(true); });
-    socket.once("error", () => resolve(false));
-});
+// Whether this nginx holds its port: it writes its pid once its socket is bound (and ends if it
+// cannot bind); something else answering on the port is not it.
+const holdsPort = (child, state) => {
+    try {
+        return Number(fs.readFileSync(path.join(state, "nginx.pid"), "utf8")) === child.pid;
+    } catch {
+        return false;
+    }
+};
 
-// Starts nginx in the foreground (the child is nginx's master) and waits until it answers or ends.
+// Starts nginx in the foreground (the child is nginx's master) and waits until it holds its port
+// or ends.
 async function startNginx({ port, root, state, extra }) {
+    fs.rmSync(path.join(state, "nginx.pid"), { force: true });
     const args = [serveScript(), "--listen", `127.0.0.1:${port}`, "--root", root, "--state", state];
     if (extra)
         args.push("--extra", extra);
@@ -48,7 +53,7 @@ async function startNginx({ port, root, state, extra }) {
         const outcome = await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, 25))]);
         if (outcome)
             throw new Error(`nginx ended (${JSON.stringify(outcome)}): ${errors.trim()}`);
-        if (await answers(port))
+        if (holdsPort(child, state))
             return { child, ended, errors: () => errors };
         if (Date.now() > deadline) {
             child.kill("SIGTERM");

@@ -518,6 +518,7 @@ describe("the site", () => {
                 const first = await page.evaluate(() => caches.keys());
                 // No network at all: the server answers nothing and the browser is offline.
                 await own.stop();
+                await assert.rejects(fetch(own.url), "the server still answers when stopped");
                 await context.setOffline(true);
                 const served = own.served.length;
                 for (let i = 0; i < 2; ++i) {
