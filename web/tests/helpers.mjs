@@ -1,5 +1,5 @@
-// What the browser tests and the benchmark share: where the built site is, its server on
-// 127.0.0.1 (nginx, as shipped), and Debian's chromium through playwright-core.
+// What the browser tests and the benchmark share: where the built site is, a plain static server
+// for it on 127.0.0.1, and Debian's chromium through playwright-core.
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
