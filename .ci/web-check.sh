@@ -1,9 +1,11 @@
 #!/bin/bash
-# CI: the web edition. The README's web command builds the page and serves it on 127.0.0.1:8000;
-# here it runs in the background until the page answers with the types a browser needs, and is
-# stopped then. The web test command builds the same with its tests (the core under Node, the
-# differential test where the build registers it, the page and the single file in Chromium) and
-# runs them; the web benchmark prints its figures after them, for reading only.
+# CI: the web edition. The README's web command builds the page and serves it with nginx on
+# 127.0.0.1:8000; here it runs in the background until the page answers, its files are checked
+# for the headers that the shipped configuration sends (web/server/check_served.py: types,
+# policy, cache lifetimes, precompressed text), and it is stopped then. The web test command
+# builds the same with its tests (the core under Node, the differential test where the build
+# registers it, the page and the single file in Chromium) and runs them; the web benchmark prints
+# its figures after them, for reading only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,15 +38,12 @@ while time.monotonic() < deadline:
 else:
     sys.exit("the web command served nothing on 127.0.0.1:8000")
 assert "Content-Security-Policy" in html and 'lang="zh-CN"' in html, "not Quillomet's page"
-for name, wanted in [("quillomet_core.wasm", "application/wasm"),
-                     ("quillomet_core.js", "javascript"), ("sw.js", "javascript"),
-                     ("manifest.webmanifest", "json")]:
-    with urllib.request.urlopen("http://127.0.0.1:8000/" + name, timeout=5) as response:
-        kind = response.headers.get("Content-Type", "")
-        assert wanted in kind, f"{name} served as {kind!r}"
-print("The web command serves the page on 127.0.0.1:8000, the core as application/wasm")
 PYTHON
 then
+    cat "$log" >&2
+    exit 1
+fi
+if ! python3 web/server/check_served.py --origin http://127.0.0.1:8000; then
     cat "$log" >&2
     exit 1
 fi

@@ -8,12 +8,15 @@
 //                          --core <dir of quillomet_core.mjs and .wasm> --source <project folder>
 //                          --site <folder to write the site into> --single <path of quillomet.html>
 //
-// The site: index.html, style.css, app.js (web/page/page.js after the core's import), the core
-// (quillomet_core.js and .wasm), the picture, the caption font, the icons, manifest.webmanifest and sw.js, whose cache is named
-// after a hash of all the other files. The single file holds the same page with everything
-// inside it, for file://.
+// The site: index.html and sw.js, and named after their contents (style.0123456789ab.css) the
+// style, app.js (web/page/page.js after the core's import), the core (quillomet_core.js and
+// .wasm), the picture (the form's corner, WebP), the caption font (WOFF2), the icons and the
+// manifest; the worker's cache is named after them all. The single file holds the same page with
+// everything inside it, for file://.
+import { spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { parseArgs } from "node:util";
 
@@ -178,21 +181,58 @@ const coreJs = fs.readFileSync(coreModule, "utf8");
 const site = options.site;
 fs.rmSync(site, { recursive: true, force: true });
 fs.mkdirSync(site, { recursive: true });
+
+// The picture as the page shows it: only the form's corner of it, as WebP of the desktop JPEG's
+// own quality (85; a thirteenth of the JPEG's bytes, each colour within a few levels of it); the
+// caption font as WOFF2. Both from Debian's tools, which give the same bytes for the same input.
+function run(tool, args) {
+    const done = spawnSync(tool, args, { encoding: "utf8" });
+    if (done.status !== 0) {
+        console.error(`make_page.mjs: ${tool} failed (${done.error?.message ?? done.stderr.trim()}); `
+            + "sh tools/install-deps.sh --web installs it");
+        process.exit(1);
+    }
+}
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-page-"));
+run("cwebp", ["-quiet", "-q", "85", "-m", "6", "-metadata", "none",
+    "-crop", "0", "0", String(table.clientWidth), String(table.clientHeight),
+    path.join(assets, "background.jpg"), "-o", path.join(work, "background.webp")]);
+fs.copyFileSync(path.join(assets, "fonts", fontFile), path.join(work, fontFile));
+run("woff2_compress", [path.join(work, fontFile)]);
+const background = fs.readFileSync(path.join(work, "background.webp"));
+const font = fs.readFileSync(path.join(work, fontFile.replace(/\.otf$/, ".woff2")));
+fs.rmSync(work, { recursive: true });
+
+// Every file but the page and the worker is named after its content (name.0123456789ab.ext):
+// a name is always the same bytes, which any cache may keep for good, and a page of one build
+// can only ask for files of that build. A file naming another is written after it.
 const write = (name, data) => fs.writeFileSync(path.join(site, name), data);
+function writeHashed(stem, extension, data) {
+    const name = `${stem}.${createHash("sha256").update(data).digest("hex").slice(0, 12)}${extension}`;
+    write(name, data);
+    return name;
+}
+const wasmName = writeHashed("quillomet_core", ".wasm", fs.readFileSync(coreWasm));
+// The core's loader asks for its .wasm by name. As .js on the site: every web server sends .js
+// as JavaScript, which a module must be, and many (Debian's nginx among them) send .mjs as a
+// download.
+if (!coreJs.includes('"quillomet_core.wasm"')) {
+    console.error("make_page.mjs: the core does not name quillomet_core.wasm");
+    process.exit(1);
+}
+const coreName = writeHashed("quillomet_core", ".js",
+    coreJs.replaceAll('"quillomet_core.wasm"', JSON.stringify(wasmName)));
+const backgroundName = writeHashed("background", ".webp", background);
+const fontName = writeHashed(fontFile.replace(/\.otf$/, ""), ".woff2", font);
+const iconNames = Object.fromEntries(icons.map(({ file }) =>
+    [file, writeHashed(file.replace(/\.png$/, ""), ".png", fs.readFileSync(path.join(assets, file)))]));
 
-// The core as .js on the site: every web server sends .js as JavaScript, which a module must
-// be, and many (Debian's nginx among them) send .mjs as a download.
-fs.copyFileSync(coreModule, path.join(site, "quillomet_core.js"));
-fs.copyFileSync(coreWasm, path.join(site, "quillomet_core.wasm"));
-fs.copyFileSync(path.join(assets, "background.jpg"), path.join(site, "background.jpg"));
-fs.copyFileSync(path.join(assets, "fonts", fontFile), path.join(site, fontFile));
-for (const icon of icons)
-    fs.copyFileSync(path.join(assets, icon.file), path.join(site, icon.file));
-
-write("app.js", `import createQuillometCore from "./quillomet_core.js";\n\n${pageJs}\nstart(createQuillometCore, { serviceWorker: "sw.js" });\n`);
-write("style.css", styleCss({ font: fontFile, background: "background.jpg" }));
+const appName = writeHashed("app", ".js",
+    `import createQuillometCore from "./${coreName}";\n\n${pageJs}\nstart(createQuillometCore, { serviceWorker: "sw.js" });\n`);
+const styleName = writeHashed("style", ".css", styleCss({ font: fontName, background: backgroundName }));
 const faviconSize = table.iconSizes.find((size) => size >= 32) ?? table.iconSizes[0];
-write("manifest.webmanifest", JSON.stringify({
+const favicon = iconNames[`icon-${faviconSize}.png`];
+const manifestName = writeHashed("manifest", ".webmanifest", JSON.stringify({
     name: table.title,
     short_name: table.title,
     description,
@@ -203,7 +243,7 @@ write("manifest.webmanifest", JSON.stringify({
     background_color: table.colours.controlFace,
     theme_color: table.colours.controlFace,
     icons: icons.filter((icon) => icon.size >= 48).map((icon) => ({
-        src: icon.file, sizes: `${icon.size}x${icon.size}`, type: "image/png",
+        src: iconNames[icon.file], sizes: `${icon.size}x${icon.size}`, type: "image/png",
         ...(icon.maskable ? { purpose: "maskable" } : {}),
     })),
 }, null, 2) + "\n");
@@ -217,22 +257,26 @@ const siteCsp = [
 write("index.html", htmlPage({
     csp: siteCsp,
     head: [
-        `<link rel="icon" href="icon-${faviconSize}.png" sizes="${faviconSize}x${faviconSize}" type="image/png">`,
-        `<link rel="manifest" href="manifest.webmanifest">`,
-        `<link rel="stylesheet" href="style.css">`,
-        `<link rel="preload" href="${fontFile}" as="font" type="font/otf" crossorigin>`,
-        `<link rel="modulepreload" href="quillomet_core.js">`,
-        `<script type="module" src="app.js"></script>`,
+        `<link rel="icon" href="${favicon}" sizes="${faviconSize}x${faviconSize}" type="image/png">`,
+        `<link rel="manifest" href="${manifestName}">`,
+        `<link rel="stylesheet" href="${styleName}">`,
+        `<link rel="preload" href="${fontName}" as="font" type="font/woff2" crossorigin>`,
+        `<link rel="modulepreload" href="${coreName}">`,
+        // The core fetches its .wasm only once its script runs: asked for now, it comes with the
+        // script instead of a round trip later (the loader's fetch is same-origin, as this).
+        `<link rel="preload" href="${wasmName}" as="fetch" type="application/wasm" crossorigin>`,
+        `<script type="module" src="${appName}"></script>`,
     ],
 }));
 
 // The service worker caches what the page uses, under a name that changes with any file of the
-// site. The manifest's larger icons are for installing, which needs the network anyway.
+// site (the names carry their contents; the page's own bytes are added). The manifest's larger
+// icons are for installing, which needs the network anyway.
 const files = fs.readdirSync(site).sort();
-const build = createHash("sha256");
-for (const name of files)
-    build.update(name).update("\0").update(fs.readFileSync(path.join(site, name)));
-const cached = files.filter((name) => !/^icon-.*\.png$/.test(name) || name === `icon-${faviconSize}.png`);
+const build = createHash("sha256").update(files.join("\0"))
+    .update(fs.readFileSync(path.join(site, "index.html")));
+const cached = files.filter((name) => name !== "index.html"
+    && (!/^icon-/.test(name) || name === favicon));
 const cacheName = `quillomet-${build.digest("hex").slice(0, 16)}`;
 write("sw.js", fs.readFileSync(path.join(pageSources, "sw.js"), "utf8")
     .replace("@CACHE@", cacheName)
@@ -240,7 +284,8 @@ write("sw.js", fs.readFileSync(path.join(pageSources, "sw.js"), "utf8")
 
 // --- the single file -----------------------------------------------------------------------
 
-const dataUrl = (type, file) => `data:${type};base64,${fs.readFileSync(file).toString("base64")}`;
+const dataUrlOf = (type, data) => `data:${type};base64,${data.toString("base64")}`;
+const dataUrl = (type, file) => dataUrlOf(type, fs.readFileSync(file));
 // The core ends with its one export (a line of its own before terser joins the lines).
 const exportLine = /export default createQuillometCore;\s*$/;
 if (!exportLine.test(coreJs) || !/^export async function start\(/m.test(pageJs)
@@ -255,8 +300,8 @@ const singleScript = [
     `start(createQuillometCore, { core: { wasmBinary: Uint8Array.from(atob(wasm), (c) => c.charCodeAt(0)) } });`,
 ].join("\n");
 const singleStyle = styleCss({
-    font: dataUrl("font/otf", path.join(assets, "fonts", fontFile)),
-    background: dataUrl("image/jpeg", path.join(assets, "background.jpg")),
+    font: dataUrlOf("font/woff2", font),
+    background: dataUrlOf("image/webp", background),
 });
 const sha = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
 // Opened from disk the page has no origin of its own to allow: its one script and its one style

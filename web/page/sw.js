@@ -5,11 +5,13 @@
 const kCache = "@CACHE@";
 const kFiles = @FILES@;
 
-// Each file asked of the server anew ("no-cache": the browser's HTTP cache may answer only what the
-// server confirms), so that a new build never caches a file of the one before.
+// The page is asked of the server anew ("no-cache": the browser's HTTP cache may answer only what
+// the server confirms). Every other file's name carries its content, so whatever cache holds that
+// name holds the right bytes, and the files the page has just loaded are not downloaded again.
 self.addEventListener("install", (event) => {
     event.waitUntil(caches.open(kCache)
-        .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: "no-cache" }))))
+        .then((cache) => cache.addAll(kFiles.map((file) =>
+            new Request(file, { cache: file === "./" ? "no-cache" : "default" }))))
         .then(() => self.skipWaiting()));
 });
 

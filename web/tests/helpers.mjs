@@ -29,11 +29,14 @@ const kTypes = {
     ".webmanifest": "application/manifest+json",
 };
 
-// A static server of the site, as any web server would be set up (README), on a free port of
-// 127.0.0.1. It counts what it serves.
-// With isolated, the page is cross-origin isolated (COOP and COEP), which gives the benchmark a
-// clock finer than 0.1 ms.
-export async function serveSite(dir = siteDir, { isolated = false } = {}) {
+// The site as the shipped nginx configuration serves it, on a free port of 127.0.0.1: serveSite(dir,
+// { isolated }) gives { origin, url, served, serveFrom(dir), stop(), resume(), close() }.
+export { serveSite } from "./nginx_server.mjs";
+
+// A plain static server of Node's own with the same shape, for a test that needs a server nginx
+// is not (one that answers in its own way). It counts what it serves.
+// With isolated, the page is cross-origin isolated (COOP and COEP).
+export async function serveWithNode(dir = siteDir, { isolated = false } = {}) {
     const served = [];
     const state = { dir, stopped: false };
     const server = http.createServer((request, response) => {

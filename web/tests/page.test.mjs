@@ -518,7 +518,8 @@ describe("the site", () => {
                 assert.ok(manifest.icons.some((icon) => parseInt(icon.sizes, 10) >= 144));
                 const first = await page.evaluate(() => caches.keys());
                 // No network at all: the server answers nothing and the browser is offline.
-                own.stop();
+                await own.stop();
+                await assert.rejects(fetch(own.url), "the server still answers when stopped");
                 await context.setOffline(true);
                 const served = own.served.length;
                 for (let i = 0; i < 2; ++i) {
@@ -530,13 +531,16 @@ describe("the site", () => {
                 }
                 assert.equal(own.served.length, served);
                 await context.setOffline(false);
-                own.resume();
+                await own.resume();
                 // A new build on the same origin: its worker caches it and removes the old cache.
                 const next = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-next-"));
                 fs.cpSync(siteDir, next, { recursive: true });
                 const sw = path.join(next, "sw.js");
                 fs.writeFileSync(sw, fs.readFileSync(sw, "utf8")
                     .replace(/const kCache = "quillomet-[0-9a-f]+"/, 'const kCache = "quillomet-0000"'));
+                // Its compressed copies are of the old text: the server compresses the new one.
+                fs.rmSync(`${sw}.gz`);
+                fs.rmSync(`${sw}.br`);
                 own.serveFrom(next);
                 await page.reload();
                 await page.waitForSelector("html[data-ready]");

@@ -1,19 +1,27 @@
 // The web edition's benchmark: figures to read, no test. After the web build:
 //   node web/tests/web_bench.mjs          (QUILLOMET_WEB_BUILD=<build>/web for another folder)
-// prints
-//   - the first visit's transfer: every file the page fetches, raw, gzip -9 and brotli (11);
-//   - the core's wasm + JS;
-//   - load to ready in headless Chromium on 127.0.0.1, a fresh profile each time (median of 20),
-//     and a visit again from the service worker's cache;
+// serves the site with the shipped nginx configuration (web/tests/nginx_server.mjs) and prints
+//   - the first visit as nginx sends it: every request of a first visit in headless Chromium
+//     (the service worker's own included), each asked again with gzip and with brotli only, the
+//     bytes nginx sent for it (headers and body) from its access log; beside it each file's
+//     size raw;
+//   - the core's wasm + JS, gzip -9 and brotli;
+//   - on a slow link (150 ms round trip, 1.6 Mbit/s each way, CPU 4x slower; Chromium's
+//     emulation), a first visit's first paint, whether the start texts are in it, and when the
+//     page is ready to compute (median of 7, a fresh profile each time);
+//   - load to ready on 127.0.0.1 (median of 20), and a visit again from the worker's cache;
 //   - a keystroke to its stored value: from the key's keydown to the end of the box's input event,
 //     whose handler runs the core's Change (median of 200), that handler alone, and the same
-//     keystroke in a bare <input>, the browser's own floor.
-// Goals: first visit <= 120 KB compressed, core <= 40 KB gzip, ready <= 150 ms, keystroke <= 1 ms.
-import { spawnSync } from "node:child_process";
+//     keystroke in a bare <input>, the browser's own floor;
+// and then the goals in one table.
+// Goals: first visit <= 60 KB; slow link first paint <= 0.7 s with the start texts, ready <= 1.0 s;
+// keystroke no worse than 430 µs (the browser's own floor was 445 µs).
+import http from "node:http";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
+import { spawnSync } from "node:child_process";
 import { launch, serveSite, siteDir } from "./helpers.mjs";
 
 const KB = 1000;
@@ -40,50 +48,157 @@ const sizes = (file) => {
 const pad = (text, width) => String(text).padEnd(width);
 const num = (value, width = 9) => String(value).padStart(width);
 
+// As deployed, for the bytes and the slow link; cross-origin isolated, for the clocks of the
+// keystroke's figures.
+const shipped = await serveSite(siteDir);
 const server = await serveSite(siteDir, { isolated: true });
 const browser = await launch();
+const goals = {};
 
-async function readyTime(context) {
+async function readyTime(context, url = server.url) {
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(url);
     await page.waitForSelector("html[data-ready]");
     const ready = await page.evaluate(() => performance.getEntriesByName("quillomet-ready")[0].startTime);
     return { page, ready };
 }
 
-try {
-    // The first visit: what the page itself fetches, each file once.
-    const context = await browser.newContext();
-    const { page } = await readyTime(context);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForTimeout(200);
-    // Everything the server sent, the service worker's own fetches of its cache included.
-    const fetched = new Set(server.served.map((name) => (name === "/" ? "/index.html" : name)));
-    const rows = [...fetched].sort().map((name) => ({ name: name.slice(1), ...sizes(path.join(siteDir, name)) }));
-    const total = rows.reduce((sum, row) => ({
-        raw: sum.raw + row.raw, gzip: sum.gzip + row.gzip, brotli: sum.brotli + row.brotli,
-    }), { raw: 0, gzip: 0, brotli: 0 });
-    console.log("First visit, each file (bytes):");
-    console.log(`  ${pad("file", 28)}${num("raw")}${num("gzip -9")}${num("brotli")}`);
-    for (const row of rows)
-        console.log(`  ${pad(row.name, 28)}${num(row.raw)}${num(row.gzip)}${num(row.brotli)}`);
-    console.log(`  ${pad("total", 28)}${num(total.raw)}${num(total.gzip)}${num(total.brotli)}`);
-    console.log(`  first visit: ${(total.gzip / KB).toFixed(1)} KB gzip, ${(total.brotli / KB).toFixed(1)} KB brotli (goal <= 120 KB)`);
+// Asks nginx for a path with one encoding, and reads back from its log what it sent.
+async function sentWith(path_, encoding) {
+    const before = shipped.requests.length;
+    await new Promise((resolve, reject) => {
+        http.get(`${shipped.origin}${path_}`, { headers: { "Accept-Encoding": encoding } }, (response) => {
+            response.resume();
+            response.on("end", resolve);
+        }).on("error", reject);
+    });
+    // nginx logs a request once it has sent it; the line may follow the response by a moment.
+    for (let i = 0; i < 200 && shipped.requests.length === before; ++i)
+        await new Promise((resolve) => setTimeout(resolve, 5));
+    return shipped.requests[before];
+}
 
-    const core = ["quillomet_core.wasm", "quillomet_core.js"].map((name) => sizes(path.join(siteDir, name)));
+// A first visit on a slow link, in a fresh profile: when the first paint came, whether the start
+// texts were in the DOM at the frame that painted the form first, and when the page was ready.
+async function slowVisit() {
+    const context = await browser.newContext();
+    await context.addInitScript(() => {
+        const seen = { form: null, texts: null, textsInFirst: false };
+        window.quillometFrames = seen;
+        const boxes = ["Text1", "Text2", "Text3", "Text4", "Text6", "Text7"];
+        const frame = (time) => {
+            const form = document.getElementById("form");
+            const texts = form && boxes.every((name) => document.getElementById(name)?.value);
+            if (form && seen.form === null) {
+                seen.form = time;
+                seen.textsInFirst = Boolean(texts);
+            }
+            if (texts && seen.texts === null)
+                seen.texts = time;
+            if (seen.texts === null)
+                requestAnimationFrame(frame);
+        };
+        requestAnimationFrame(frame);
+    });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", {
+        offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8,
+    });
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await page.goto(shipped.url);
+    await page.waitForSelector("html[data-ready]", { timeout: 60000 });
+    const figures = await page.evaluate(() => {
+        const paint = performance.getEntriesByName("first-contentful-paint")[0]
+            ?? performance.getEntriesByName("first-paint")[0];
+        return {
+            paint: paint?.startTime ?? NaN,
+            ready: performance.getEntriesByName("quillomet-ready")[0].startTime,
+            ...window.quillometFrames,
+        };
+    });
+    await context.close();
+    return figures;
+}
+
+try {
+    // The first visit: every request nginx answered, the worker's included.
+    const context = await browser.newContext();
+    const before = shipped.requests.length;
+    const { page } = await readyTime(context, shipped.url);
+    await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        while ((await caches.keys()).length === 0 || !navigator.serviceWorker.controller)
+            await new Promise((resolve) => setTimeout(resolve, 50));
+    });
+    await page.waitForTimeout(300);
+    const visit = shipped.requests.slice(before);
+    await context.close();
+    const rows = [];
+    for (const request of visit) {
+        const name = request.path === "/" ? "index.html" : request.path.slice(1);
+        const file = path.join(siteDir, name);
+        // A revalidation (the worker's of the page: 304) is what it was, in any encoding.
+        const again = async (encoding) => (request.status === 200 ? sentWith(request.path, encoding) : request);
+        const [gzip, brotli] = [await again("gzip"), await again("br")];
+        rows.push({
+            name: `${request.path}${request.status === 200 ? "" : ` (${request.status})`}`,
+            raw: request.status === 200 && fs.existsSync(file) ? fs.statSync(file).size : 0,
+            browser: request.bytes,
+            gzip: gzip.bytes,
+            brotli: brotli.bytes,
+            gzipBody: gzip.body,
+            brotliBody: brotli.body,
+        });
+    }
+    const total = (key) => rows.reduce((sum, row) => sum + row[key], 0);
+    console.log(`First visit as the shipped nginx sends it (${rows.length} requests; bytes sent, headers included):`);
+    console.log(`  ${pad("request", 44)}${num("raw file")}${num("Chromium")}${num("gzip")}${num("brotli")}`);
+    for (const row of rows)
+        console.log(`  ${pad(row.name, 44)}${num(row.raw)}${num(row.browser)}${num(row.gzip)}${num(row.brotli)}`);
+    console.log(`  ${pad("total", 44)}${num(total("raw"))}${num(total("browser"))}${num(total("gzip"))}${num(total("brotli"))}`);
+    console.log(`  ${pad("of which the bodies", 44)}${num("")}${num("")}${num(total("gzipBody"))}${num(total("brotliBody"))}`);
+    goals.bytes = `${(total("gzip") / KB).toFixed(1)} KB gzip / ${(total("brotli") / KB).toFixed(1)} KB brotli`
+        + ` (bodies ${(total("gzipBody") / KB).toFixed(1)} / ${(total("brotliBody") / KB).toFixed(1)} KB)`;
+    console.log(`  first visit: ${goals.bytes} (goal <= 60 KB)`);
+
+    const core = ["wasm", "js"].map((extension) => sizes(path.join(siteDir, fs.readdirSync(siteDir)
+        .find((name) => new RegExp(`^quillomet_core\\.[0-9a-f]+\\.${extension}$`).test(name)))));
     const coreTotal = (key) => core[0][key] + core[1][key];
-    console.log(`Core (wasm + JS): ${coreTotal("raw")} bytes raw, ${coreTotal("gzip")} bytes gzip `
-        + `(${core[0].gzip} + ${core[1].gzip}: ${(coreTotal("gzip") / KB).toFixed(1)} KB, `
-        + `${(coreTotal("gzip") / 1024).toFixed(1)} KiB), ${coreTotal("brotli")} bytes brotli (goal <= 40 KB gzip)`);
+    console.log(`Core (wasm + JS): ${coreTotal("raw")} bytes raw, ${coreTotal("gzip")} bytes gzip -9 `
+        + `(${core[0].gzip} + ${core[1].gzip}: ${(coreTotal("gzip") / KB).toFixed(1)} KB), `
+        + `${coreTotal("brotli")} bytes brotli (goal <= 40 KB gzip)`);
+
+    // The slow link.
+    const slow = [];
+    for (let i = 0; i < 7; ++i)
+        slow.push(await slowVisit());
+    const paint = median(slow.map((visit) => visit.paint));
+    const texts = median(slow.map((visit) => visit.texts));
+    const ready = median(slow.map((visit) => visit.ready));
+    const inFirst = slow.filter((visit) => visit.textsInFirst).length;
+    console.log("Slow link (150 ms round trip, 1.6 Mbit/s, CPU 4x), first visit, median of 7:");
+    console.log(`  first paint ${(paint / 1000).toFixed(2)} s; the start texts in the first frame with the form: `
+        + `${inFirst} of 7; the start texts shown at ${(texts / 1000).toFixed(2)} s (goal: first paint <= 0.7 s, start texts shown)`);
+    console.log(`  ready to compute ${(ready / 1000).toFixed(2)} s (goal <= 1.0 s)`);
+    goals.paint = `${(paint / 1000).toFixed(2)} s, start texts ${inFirst === 7 ? "shown" : `not shown (they come at ${(texts / 1000).toFixed(2)} s)`}`;
+    goals.ready = `${(ready / 1000).toFixed(2)} s`;
 
     // A visit again: the service worker's cache answers.
+    const returning = await browser.newContext();
+    await readyTime(returning).then(({ page: first }) => first.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        while ((await caches.keys()).length === 0 || !navigator.serviceWorker.controller)
+            await new Promise((resolve) => setTimeout(resolve, 50));
+    }));
     const again = [];
     for (let i = 0; i < 20; ++i) {
-        const { page: next, ready } = await readyTime(context);
+        const { page: next, ready } = await readyTime(returning);
         again.push(ready);
         await next.close();
     }
-    await context.close();
+    await returning.close();
 
     // Load to ready, each in a fresh profile, the first visit every time.
     const cold = [];
@@ -163,8 +278,18 @@ try {
     });
     console.log(`  the page's input handler alone (2000 input events in a row): ${(handler * 1000).toFixed(1)} µs each`);
     console.log(`  the same keystroke in a bare <input> of the same browser: median ${(median(bareStrokes) * 1000).toFixed(0)} µs`);
+    goals.keystroke = `${(median(strokes) * 1000).toFixed(0)} µs (browser floor ${(median(bareStrokes) * 1000).toFixed(0)} µs)`;
     await typing.close();
+
+    console.log("\nGoals:");
+    console.log("| figure | measured | goal |");
+    console.log("|---|---|---|");
+    console.log(`| first visit, as the shipped nginx configuration sends it | ${goals.bytes} | ≤ 60 KB |`);
+    console.log(`| slow link, first paint, start texts shown | ${goals.paint} | ≤ 0.7 s, start texts shown |`);
+    console.log(`| slow link, ready to compute | ${goals.ready} | ≤ 1.0 s |`);
+    console.log(`| keystroke to stored value | ${goals.keystroke} | no worse than 430 µs (floor 445 µs) |`);
 } finally {
     await browser.close();
     await server.close();
+    await shipped.close();
 }

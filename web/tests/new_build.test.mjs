@@ -1,0 +1,161 @@
+// A new build on the server never mixes with the one before in a browser, with the files served
+// as the plainest static server serves them (`python3 -m http.server`: Last-Modified, no
+// Cache-Control, so the browser's cache keeps files by its own guess), and it shows when the
+// README says. Build B is made by the page generator itself from sources that differ in each
+// file the page runs (page, script, style, the core's loader; the .wasm stays the same), each
+// leaving a mark that the page reads back. Run after the web build:
+//   node --test web/tests/new_build.test.mjs
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import {
+    launch, openPage, siteDir, sourceDir, waitUntil, webBuildDir, windowFactsFile,
+} from "./helpers.mjs";
+import { servePython } from "./python_server.mjs";
+
+let browser;
+let work;
+let site;
+let nextSite;
+
+// Build A as a server has held it for ten days: a browser's cache may then keep its files for a
+// day without asking (a tenth of their age), as it may for any file the server sends without a
+// Cache-Control.
+function deployedBuild() {
+    site = path.join(work, "deployed");
+    fs.cpSync(siteDir, site, { recursive: true });
+    const then = new Date(Date.now() - 10 * 24 * 3600 * 1000);
+    for (const name of fs.readdirSync(site))
+        fs.utimesSync(path.join(site, name), then, then);
+}
+
+// Build B: the generator run on a copy of the page's sources and of the core, each marked.
+function makeNextBuild() {
+    const source = path.join(work, "source");
+    const core = path.join(work, "core");
+    // The project's folders as they are, by links, but for a copy of the page's own.
+    fs.mkdirSync(path.join(source, "web"), { recursive: true });
+    for (const name of fs.readdirSync(sourceDir).filter((name) => name !== "web"))
+        fs.symlinkSync(path.join(sourceDir, name), path.join(source, name));
+    for (const name of fs.readdirSync(path.join(sourceDir, "web")).filter((name) => name !== "page"))
+        fs.symlinkSync(path.join(sourceDir, "web", name), path.join(source, "web", name));
+    fs.cpSync(path.join(sourceDir, "web", "page"), path.join(source, "web", "page"), { recursive: true });
+    fs.mkdirSync(core);
+    for (const name of ["quillomet_core.mjs", "quillomet_core.wasm"])
+        fs.copyFileSync(path.join(webBuildDir, name), path.join(core, name));
+    const edit = (file, change) => fs.writeFileSync(file, change(fs.readFileSync(file, "utf8")));
+    const page = path.join(source, "web", "page");
+    edit(path.join(page, "index.html"), (text) => {
+        assert.match(text, /<html lang="zh-CN">/);
+        return text.replace(/<html lang="zh-CN">/, '<html lang="zh-CN" data-page-build="B">');
+    });
+    edit(path.join(page, "page.js"), (text) => `${text}\ndocument.documentElement.dataset.scriptBuild = "B";\n`);
+    edit(path.join(page, "style.css"), (text) => `${text}\n:root { --style-build: B; }\n`);
+    edit(path.join(core, "quillomet_core.mjs"), (text) => `globalThis.coreBuild = "B";\n${text}`);
+    nextSite = path.join(work, "site");
+    const made = spawnSync(process.execPath, [path.join(sourceDir, "web", "page", "make_page.mjs"),
+        "--facts", windowFactsFile, "--core", core, "--source", source, "--site", nextSite,
+        "--single", path.join(work, "quillomet.html")], { encoding: "utf8" });
+    assert.equal(made.status, 0, made.stderr);
+}
+
+// Which build each file the page runs came from: its page, script, style and core.
+const builds = (page) => page.evaluate(() => {
+    const root = document.documentElement;
+    return {
+        page: root.dataset.pageBuild ?? "A",
+        script: root.dataset.scriptBuild ?? "A",
+        style: getComputedStyle(root).getPropertyValue("--style-build").trim() || "A",
+        core: globalThis.coreBuild ?? "A",
+    };
+});
+
+async function visit(page) {
+    await page.reload();
+    await waitUntil(page, () => document.documentElement.hasAttribute("data-ready"), undefined,
+        { what: "the page ready" });
+    const seen = await builds(page);
+    const kinds = new Set(Object.values(seen));
+    assert.equal(kinds.size, 1, `a page of two builds: ${JSON.stringify(seen)}`);
+    return [...kinds][0];
+}
+
+// The worker's caches: one, named after its build, once it has taken over.
+const onlyCache = async () => {
+    const names = await caches.keys();
+    return navigator.serviceWorker.controller && names.length === 1 ? names[0] : "";
+};
+
+before(async () => {
+    assert.ok(fs.existsSync(path.join(siteDir, "index.html")), `no built site in ${siteDir}`);
+    work = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-build-b-"));
+    deployedBuild();
+    makeNextBuild();
+    browser = await launch();
+});
+
+after(async () => {
+    await browser?.close();
+    if (work)
+        fs.rmSync(work, { recursive: true, force: true });
+});
+
+describe("a new build on a plain static server", () => {
+    test("no page mixes two builds; the new one shows from the second visit after it is out",
+        async () => {
+            const server = await servePython(site);
+            const context = await browser.newContext();
+            try {
+                const { page, problems } = await openPage(context, server.url);
+                const before = await waitUntil(page, onlyCache, undefined,
+                    { what: "the worker of build A in charge, with its cache" });
+                for (let i = 0; i < 3; ++i)
+                    assert.equal(await visit(page), "A");
+
+                server.serveFrom(nextSite);
+                // The first visit after: the worker of A answers it whole from its cache, and
+                // meanwhile finds the new worker, which caches B and takes over.
+                assert.equal(await visit(page), "A");
+                const next = await waitUntil(page, async (old) => {
+                    const names = await caches.keys();
+                    return names.length === 1 && names[0] !== old ? names[0] : "";
+                }, before, { what: "the worker of build B in charge, the cache of A gone" });
+                assert.notEqual(next, before);
+                // Every visit from then on is B, whole.
+                for (let i = 0; i < 3; ++i)
+                    assert.equal(await visit(page), "B");
+                assert.deepEqual(problems, []);
+            } finally {
+                await context.close();
+                await server.close();
+            }
+        });
+
+    test("without a worker, a reload after the new build is out gets it whole", async () => {
+        const server = await servePython(site);
+        const context = await browser.newContext({ serviceWorkers: "block" });
+        try {
+            const { page } = await openPage(context, server.url);
+            assert.equal(await visit(page), "A");
+            server.serveFrom(nextSite);
+            // A reload asks for the page anew; the files it names are of its own build, cached
+            // or not.
+            for (let i = 0; i < 3; ++i)
+                assert.equal(await visit(page), "B");
+            // Another browser, whose cache never saw A.
+            const fresh = await browser.newContext();
+            try {
+                const { page: other } = await openPage(fresh, server.url);
+                assert.deepEqual(await builds(other), { page: "B", script: "B", style: "B", core: "B" });
+            } finally {
+                await fresh.close();
+            }
+        } finally {
+            await context.close();
+            await server.close();
+        }
+    });
+});
