@@ -5,7 +5,9 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { controlTable, inChromium, launch, openPage, serveSite, singleFile } from "./helpers.mjs";
+import {
+    controlTable, inChromium, launch, openPage, serveSite, serveWithNode, singleFile,
+} from "./helpers.mjs";
 
 let browser;
 let server;
@@ -53,7 +55,9 @@ describe("the single file served over http", () => {
     test("registers no worker and logs no error", async () => {
         const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-single-"));
         fs.copyFileSync(singleFile, path.join(dir, "index.html"));
-        const own = await serveSite(dir);
+        // Any plain server: the shipped nginx rules are the site's, whose policy header would
+        // forbid the single file's inline script.
+        const own = await serveWithNode(dir);
         const context = await browser.newContext();
         try {
             const { page, problems } = await openPage(context, own.url);
