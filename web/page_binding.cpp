@@ -101,7 +101,7 @@ public:
     {
         if (text == Text(box))
             return;
-        m_page.call<void>("setText", BoxName(box), text);
+        m_page.call<void>("setText", BoxString(box), text);
         Change(box);
     }
 
@@ -111,7 +111,7 @@ public:
         if (!InputFor(box))
             return;
         const ModelResult result = m_events.Change(box);
-        m_page.call<void>("showCue", BoxName(box), ChangeCue(box, result, *this, m_model));
+        m_page.call<void>("showCue", BoxString(box), ChangeCue(box, result, *this, m_model));
     }
 
     void Click()
