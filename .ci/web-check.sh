@@ -2,8 +2,9 @@
 # CI: the web edition. The README's web command builds the page and serves it on 127.0.0.1:8000;
 # here it runs in the background until the page answers with the types a browser needs, and is
 # stopped then. The web test command builds the same with its tests (the core under Node, the
-# differential test where the build registers it, the page and the single file in Chromium) and
-# runs them; the web benchmark prints its figures after them, for reading only.
+# differential test where the build registers it, the page and the single file in Chromium,
+# Firefox ESR and WebKit) and runs them; the web benchmark prints its figures after them, for
+# reading only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -8,7 +8,8 @@
 #                                      installer and its test under Wine need
 #   sh tools/install-deps.sh --web     that, and what the web edition needs: Emscripten and
 #                                      Binaryen for its core, Node.js and npm for its tools and
-#                                      tests, Chromium for its browser tests
+#                                      tests, Chromium, Firefox ESR and WebKit for its browser
+#                                      tests
 # --tests, --windows and --web may be given together.
 set -eu
 
@@ -43,9 +44,12 @@ windows_packages="
 
 # The web edition: Emscripten 3.1.6 with Binaryen builds the core as WebAssembly, terser shortens
 # its glue; Node.js runs it
-# at build time and in the tests, npm the page's tools; Chromium runs the browser tests; brotli
-# measures what the page downloads.
-web_packages="emscripten binaryen terser nodejs npm chromium brotli fonts-dejavu-core"
+# at build time and in the tests, npm the page's tools; the browser tests run in Chromium, in
+# Firefox ESR and in WebKit (WebKitWebDriver, and the MiniBrowser that libwebkit2gtk-4.1-0 ships),
+# the last two headed on an Xvfb, with xdotool's X key events where a driver's keys cannot go;
+# brotli measures what the page downloads.
+web_packages="emscripten binaryen terser nodejs npm chromium brotli fonts-dejavu-core
+    firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth xdotool"
 
 for option in "$@"; do
     case "$option" in
