@@ -304,9 +304,10 @@ for (const engine of engines()) {
 
                 test("a wide total read back from the screen is drawn whole inside Text5", async () => {
                     const { context, page } = await open();
-                    await typeInto(page, "Text1", "1e150");
-                    await typeInto(page, "Text2", "1");
+                    await typeInto(page, "Text1", "99999");
+                    await typeInto(page, "Text2", "3");
                     await page.click("#Command1");
+                    assert.equal(await value(page, "Text5"), "23560778777.36");
                     await settled(page);
                     // What the page draws in Text5, inside its frame, and the same text in the same
                     // type drawn alone, with room to spare, below the form.

@@ -95,6 +95,10 @@ export async function launchWebKit() {
     return {
         engine: "webkit",
         async newContext({ viewport = { width: 800, height: 600 } } = {}) {
+            // The driver holds one session at a time: end one that a failed test left open.
+            for (const left of sessions)
+                await left.close();
+            sessions.clear();
             const session = await driver.newSession({
                 alwaysMatch: {
                     browserName: "MiniBrowser",
