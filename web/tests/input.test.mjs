@@ -6,6 +6,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { decodePng } from "./browsers/png.mjs";
+import { roundTheEnd } from "./focus_moves.mjs";
 import { engines, launch, openPage } from "./helpers.mjs";
 
 const plainPage = pathToFileURL(path.join(path.dirname(fileURLToPath(import.meta.url)),
@@ -44,6 +45,14 @@ for (const engine of engines()) {
             const back = await look(page);
             assert.equal(back.focus, "first");
             assert.ok(back.seen.every((event) => event.endsWith(" true")), back.seen.join());
+        });
+
+        test("Tab past the last control and Shift+Tab past the first come round", async () => {
+            // In a headed browser the keys pass through its own controls on the way, and only a
+            // key from the platform's keyboard reaches those (Firefox: X key events).
+            await page.click("#third");
+            await roundTheEnd(page, "Tab", "third", "first");
+            await roundTheEnd(page, "Shift+Tab", "first", "third");
         });
 
         test("Control+A, End, Backspace and Delete edit as they do for a user", async () => {

@@ -12,6 +12,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { pathToFileURL } from "node:url";
 import { decodePng } from "./browsers/png.mjs";
+import { pressFrom, roundTheEnd } from "./focus_moves.mjs";
 import {
     controlTable, engines, launch, modelTable, openPage, serveSite, singleFile, siteDir, waitUntil,
 } from "./helpers.mjs";
@@ -159,32 +160,12 @@ for (const engine of engines()) {
                         window.tabsHeldBack = 0;
                         addEventListener("keydown", (event) => { window.tabsHeldBack += event.defaultPrevented; });
                     });
-                    // Into and out of the browser's own controls, the focus reaches the page after
-                    // the key has gone: wait for it to move. Among those controls the page sees no
-                    // move, so there each key has a second to bring the focus back in.
-                    const press = async (key, from) => {
-                        await page.keyboard.press(key);
-                        const outside = from === "outside the page";
-                        return waitUntil(page, (was) => {
-                            const now = (document.hasFocus() && document.activeElement?.id) || "outside the page";
-                            return now !== was && now;
-                        }, from, { what: `${key} to move the focus from ${from}`, timeout: outside ? 1000 : 10000 })
-                            .catch((error) => { if (outside) return from; throw error; });
-                    };
-                    // Out past one end, through the browser's controls if it has any, and in again
-                    // at the other end.
-                    const roundTheEnd = async (key, from, to) => {
-                        let now = await press(key, from);
-                        for (let stops = 0; now === "outside the page" && stops < 30; ++stops)
-                            now = await press(key, now);
-                        assert.equal(now, to, `${key} from ${from}`);
-                    };
-                    await roundTheEnd("Tab", "Text7", "Text1");
-                    await roundTheEnd("Shift+Tab", "Text1", "Text7");
+                    await roundTheEnd(page, "Tab", "Text7", "Text1");
+                    await roundTheEnd(page, "Shift+Tab", "Text1", "Text7");
                     assert.equal(await page.evaluate(() => window.tabsHeldBack), 0);
                     const back = ["Text7"];
                     for (let i = 1; i < order.length; ++i)
-                        back.push(await press("Shift+Tab", back.at(-1)));
+                        back.push(await pressFrom(page, "Shift+Tab", back.at(-1)));
                     assert.deepEqual(back, [...order].reverse());
                     // A box reached by Tab has its text selected, so typing replaces it.
                     await page.keyboard.press("Tab");

@@ -41,7 +41,8 @@ const pad = (text, width) => String(text).padEnd(width);
 const num = (value, width = 9) => String(value).padStart(width);
 
 const server = await serveSite(siteDir, { isolated: true });
-const browser = await launch();
+// The figures are Chromium's: its driver alone throttles the network and the processor.
+const browser = await launch("chromium");
 
 async function readyTime(context) {
     const page = await context.newPage();
