@@ -107,6 +107,11 @@ for (const engine of engines()) {
         before(async () => { browser = await launch(engine); });
         after(async () => { await browser?.close(); });
 
+        // Firefox draws a wide total in the box's font and the page measures it in a canvas's,
+        // with the box's padding taken off twice: the total is judged too wide and drawn shorter.
+        const measuresApart = engine === "firefox"
+            && "Firefox: the page measures a total in another font than it draws, and in less room";
+
         for (const [edition, url] of kEditions) {
             describe(`the page (${edition}, ${engine})`, () => {
                 const open = (options) => desktopPage(browser, url(), options);
@@ -235,7 +240,7 @@ for (const engine of engines()) {
                         await context.close();
                     });
 
-                test("an overflow keeps the old total with its note", { todo: engine === "firefox" && "Firefox: the page measures a total in the canvas's font, not the box's, and takes its padding off twice" },
+                test("an overflow keeps the old total with its note", { todo: measuresApart },
                     async () => {
                     const { context, page } = await open();
                     await page.click("#Command1");
@@ -255,7 +260,7 @@ for (const engine of engines()) {
                     await context.close();
                 });
 
-                test("a total too wide for Text5 is drawn shorter, never cut, and kept whole", { todo: engine === "firefox" && "Firefox: the page measures a total in the canvas's font, not the box's, and takes its padding off twice" },
+                test("a total too wide for Text5 is drawn shorter, never cut, and kept whole", { todo: measuresApart },
                     async () => {
                     const { context, page } = await open();
                     await typeInto(page, "Text1", "1e150");
