@@ -88,24 +88,32 @@ function webKitPage(session) {
 }
 
 export async function launchWebKit() {
-    const x = await startXvfb();
-    const driver = await startDriver("WebKitWebDriver", { ...process.env, DISPLAY: x.display })
-        .catch(async (error) => { await x.close(); throw error; });
-    const sessions = new Set();
+    // Each context has a driver of its own, since a WebKitWebDriver holds one session at a time,
+    // and an X server of its own, so that no other window takes its focus.
+    const open = new Set();
     return {
         engine: "webkit",
         async newContext({ viewport = { width: 800, height: 600 } } = {}) {
-            // The driver holds one session at a time: end one that a failed test left open.
-            for (const left of sessions)
-                await left.close();
-            sessions.clear();
+            const x = await startXvfb();
+            const driver = await startDriver("WebKitWebDriver", { ...process.env, DISPLAY: x.display })
+                .catch(async (error) => { await x.close(); throw error; });
             const session = await driver.newSession({
                 alwaysMatch: {
                     browserName: "MiniBrowser",
                     "webkitgtk:browserOptions": { binary: miniBrowserPath(), args: ["--automation"] },
                 },
+            }).catch(async (error) => {
+                await driver.close();
+                await x.close();
+                throw error;
             });
-            sessions.add(session);
+            const ends = async () => {
+                open.delete(ends);
+                await session.close();
+                await driver.close();
+                await x.close();
+            };
+            open.add(ends);
             const page = webKitPage(session);
             // The window's size, corrected by what its frame takes, gives the viewport asked for.
             let size = { width: viewport.width, height: viewport.height };
@@ -125,17 +133,12 @@ export async function launchWebKit() {
                     opened = true;
                     return page;
                 },
-                close: async () => {
-                    sessions.delete(session);
-                    await session.close();
-                },
+                close: ends,
             };
         },
         async close() {
-            for (const session of sessions)
-                await session.close();
-            await driver.close();
-            await x.close();
+            for (const ends of [...open])
+                await ends();
         },
     };
 }
