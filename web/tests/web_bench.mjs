@@ -14,7 +14,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
-import { launch, serveSite, siteDir } from "./helpers.mjs";
+import { launch, serveSite, siteDir, waitUntil } from "./helpers.mjs";
 
 const KB = 1000;
 const median = (values) => {
@@ -47,7 +47,8 @@ const browser = await launch("chromium");
 async function readyTime(context) {
     const page = await context.newPage();
     await page.goto(server.url);
-    await page.waitForSelector("html[data-ready]");
+    await waitUntil(page, () => document.documentElement.hasAttribute("data-ready"), undefined,
+        { what: "the page to be ready" });
     const ready = await page.evaluate(() => performance.getEntriesByName("quillomet-ready")[0].startTime);
     return { page, ready };
 }
@@ -56,8 +57,9 @@ try {
     // The first visit: what the page itself fetches, each file once.
     const context = await browser.newContext();
     const { page } = await readyTime(context);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForTimeout(200);
+    // The worker controls the page once it has fetched and cached every file.
+    await waitUntil(page, () => navigator.serviceWorker.controller !== null, undefined,
+        { what: "the worker to control the page" });
     // Everything the server sent, the service worker's own fetches of its cache included.
     const fetched = new Set(server.served.map((name) => (name === "/" ? "/index.html" : name)));
     const rows = [...fetched].sort().map((name) => ({ name: name.slice(1), ...sizes(path.join(siteDir, name)) }));
