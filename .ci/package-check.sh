@@ -115,7 +115,12 @@ expected=(
     /usr/share/doc/quillomet/OFL.txt
     /usr/share/man/man1/quillomet.1.gz
 )
-for size in 16 32 48 64 128 256; do
+# The icon theme's sizes, as the window's facts list them (<build>/window-facts.json).
+facts="$build_dir/window-facts.json"
+[ -f "$facts" ] || report_failure "the build wrote no $facts"
+icon_sizes=$(python3 -c 'import json, sys; print(*json.load(open(sys.argv[1]))["iconSizes"])' "$facts")
+[ -n "$icon_sizes" ] || report_failure "$facts lists no icon sizes"
+for size in $icon_sizes; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
 done
 for file in "${expected[@]}"; do

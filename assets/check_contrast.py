@@ -6,32 +6,27 @@ Decodes the picture with ImageMagick (Debian package imagemagick,
 lowest WCAG 2 contrast ratio between the caption colour and any picture
 pixel inside it. Exits non-zero if one is below 4.5:1.
 
-Usage: python3 assets/check_contrast.py [assets/background.jpg]
+The captions, their colours and their rectangles (in window pixels at 96
+dpi) are the labels of the window's facts, the JSON that the build writes
+from the control table (tools/window_facts.cpp, <build>/window-facts.json).
+
+Usage: python3 assets/check_contrast.py <window-facts.json> [assets/background.jpg]
 """
+import json
 import os
 import subprocess
 import sys
 
 MIN_RATIO = 4.5
 
-BLUE = (0, 0, 192)
-DARK_RED = (64, 0, 0)
-PURPLE = (64, 0, 64)
-YELLOW = (255, 255, 0)
 
-# (name, colour, (x, y, w, h)) in window pixels at 96 dpi
-CAPTIONS = [
-    ("blue 1", BLUE, (56, 16, 145, 25)),
-    ("blue 2", BLUE, (64, 144, 145, 25)),
-    ("red 1", DARK_RED, (216, 16, 145, 25)),
-    ("red 2", DARK_RED, (176, 56, 121, 25)),
-    ("red 3", DARK_RED, (176, 96, 81, 25)),
-    ("purple 1", PURPLE, (8, 56, 121, 25)),
-    ("purple 2", PURPLE, (8, 96, 121, 25)),
-    ("purple 3", PURPLE, (8, 176, 81, 25)),
-    ("purple 4", PURPLE, (8, 216, 81, 25)),
-    ("yellow", YELLOW, (8, 280, 145, 25)),
-]
+def captions(facts_path):
+    """(name, colour, (x, y, w, h)) of each label."""
+    with open(facts_path, encoding="utf-8") as facts:
+        controls = json.load(facts)["controls"]
+    return [(control["name"], tuple(bytes.fromhex(control["colour"][1:])),
+             (control["left"], control["top"], control["width"], control["height"]))
+            for control in controls if control["kind"] == "label"]
 
 
 def linear(c8):
@@ -67,12 +62,15 @@ def decode(path):
 
 
 def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__)
     here = os.path.dirname(os.path.abspath(__file__))
-    path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "background.jpg")
+    labels = captions(sys.argv[1])
+    path = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "background.jpg")
     w, h, raw = decode(path)
     print("%s: %dx%d" % (path, w, h))
     failed = False
-    for name, colour, (x, y, rw, rh) in CAPTIONS:
+    for name, colour, (x, y, rw, rh) in labels:
         if x + rw > w or y + rh > h:
             print("%-9s rect %s lies outside the picture" % (name, (x, y, rw, rh)))
             failed = True

@@ -7,6 +7,12 @@
 #   fonts-noto-cjk   (NotoSerifCJK-Regular.ttc)              - font source
 #   python3          (/usr/bin/python3)                      - contrast check, the
 #                                                              font's characters and check
+#   cmake, g++                                               - the window's facts
+# (sh tools/install-deps.sh --assets installs them all.)
+#
+# The captions' places and colours and the icon sizes come from the window's facts, which
+# tools/window_facts.cpp writes from the control table and the CMake lists of icon sizes; this
+# script builds that program on its own, with the project's "core only" build.
 #
 # Usage: bash assets/make_assets.sh   (from any directory; writes into assets/)
 set -euo pipefail
@@ -18,6 +24,18 @@ IM=/usr/bin/convert
 PY=/usr/bin/python3
 TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
+
+# The window's facts, and the icon sizes in them.
+FACTS="$TMP/facts/window-facts.json"
+env -u CMAKE_TOOLCHAIN_FILE -u CC -u CXX cmake -S "$HERE/.." -B "$TMP/facts" \
+    -DQUILLOMET_CORE_ONLY=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release > "$TMP/facts.log" 2>&1 \
+    && cmake --build "$TMP/facts" --target window_facts_json >> "$TMP/facts.log" 2>&1 \
+    || { cat "$TMP/facts.log" >&2; echo "make_assets.sh: the window's facts did not build" >&2; exit 1; }
+facts_list() {
+    "$PY" -c 'import json, sys; print(" ".join(str(n) for key in sys.argv[2:] for n in json.load(open(sys.argv[1]))[key]))' "$FACTS" "$@"
+}
+ICON_SIZES="$(facts_list iconSizes webIconSizes)"
+MASKABLE_ICON_SIZES="$(facts_list maskableIconSizes)"
 
 # ---------------------------------------------------------------------------
 # background.jpg - 800x600, drawn from the window's top-left at natural size.
@@ -82,37 +100,45 @@ BEAM=(
     -strip -interlace none -sampling-factor 4:2:0 -quality 85 \
     background.jpg
 
-"$PY" "$HERE/check_contrast.py" background.jpg
+"$PY" "$HERE/check_contrast.py" "$FACTS" background.jpg
 
 # ---------------------------------------------------------------------------
 # Icons - a concrete beam cross-section (grey rounded square) with a row of
 # three dark steel bars near the bottom; from 32 px up also two small top
 # bars, from 48 px up a stirrup. Each size is drawn as vectors at 4x and
 # reduced, so small sizes stay crisp.
+# The maskable icons (icon-maskable-<size>.png) fill the whole square with
+# the concrete and draw the stirrup and bars at three quarters of their size
+# about the middle, inside the circle of 40 % of the side that every mask
+# keeps.
 # ---------------------------------------------------------------------------
 draw_icon() {
-    local size=$1
+    local size=$1 kind=$2 name=$3
     local s=$((size * 4))
     # all coordinates are on a 0..256 design grid, scaled by f = s/256
-    "$PY" - "$size" "$s" "$TMP/icon-draw-$size.txt" <<'PYEOF'
+    "$PY" - "$size" "$s" "$kind" "$TMP/icon-draw-$name.txt" <<'PYEOF'
 import sys
-size, s, out = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+size, s, kind, out = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
 f = s / 256.0
+inner = 0.75 if kind == "maskable" else 1.0
 def p(v):
-    return "%.2f" % (v * f)
+    return "%.2f" % ((128 + (v - 128) * inner) * f)
 cmds = []
-# concrete body with darker edge
-# (at 16 px the edge fills the whole square and is exactly one pixel wide)
-o, i = (0, 16) if size <= 16 else (8, 20)
-cmds.append("fill '#5f6166' stroke none roundrectangle %s,%s %s,%s %s,%s"
-            % (p(o), p(o), p(256 - o), p(256 - o), p(40), p(40)))
-cmds.append("fill '#b4b5b2' roundrectangle %s,%s %s,%s %s,%s"
-            % (p(i), p(i), p(256 - i), p(256 - i), p(28), p(28)))
+if kind == "maskable":
+    cmds.append("fill '#b4b5b2' stroke none rectangle 0,0 %d,%d" % (s, s))
+else:
+    # concrete body with darker edge
+    # (at 16 px the edge fills the whole square and is exactly one pixel wide)
+    o, i = (0, 16) if size <= 16 else (8, 20)
+    cmds.append("fill '#5f6166' stroke none roundrectangle %s,%s %s,%s %s,%s"
+                % (p(o), p(o), p(256 - o), p(256 - o), p(40), p(40)))
+    cmds.append("fill '#b4b5b2' roundrectangle %s,%s %s,%s %s,%s"
+                % (p(i), p(i), p(256 - i), p(256 - i), p(28), p(28)))
 if size >= 48:
     # stirrup
-    cmds.append("fill none stroke '#3a3f47' stroke-width %s "
-                "roundrectangle %s,%s %s,%s %s,%s"
-                % (p(8), p(48), p(48), p(208), p(208), p(22), p(22)))
+    cmds.append("fill none stroke '#3a3f47' stroke-width %.2f "
+                "roundrectangle %s,%s %s,%s %.2f,%.2f"
+                % (8 * inner * f, p(48), p(48), p(208), p(208), 22 * inner * f, 22 * inner * f))
     top = [(78, 78, 13), (178, 78, 13)]          # hanger bars in the corners
     bottom = [(88, 164, 20), (128, 164, 20), (168, 164, 20)]
 elif size >= 32:
@@ -131,14 +157,17 @@ for x, y, r in top + bottom:
 with open(out, "w") as fh:
     fh.write("\n".join(cmds) + "\n")
 PYEOF
-    "$IM" -size ${s}x${s} xc:none -draw "$(cat "$TMP/icon-draw-$size.txt")" \
+    "$IM" -size ${s}x${s} xc:none -draw "$(cat "$TMP/icon-draw-$name.txt")" \
         -filter Lanczos -resize "${size}x${size}" \
         -strip -define png:color-type=6 -define png:bit-depth=8 \
-        "icon-$size.png"
+        "$name.png"
 }
 
-for size in 16 32 48 64 128 256; do
-    draw_icon "$size"
+for size in $ICON_SIZES; do
+    draw_icon "$size" plain "icon-$size"
+done
+for size in $MASKABLE_ICON_SIZES; do
+    draw_icon "$size" maskable "icon-maskable-$size"
 done
 
 # ---------------------------------------------------------------------------

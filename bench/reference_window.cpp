@@ -1,7 +1,9 @@
 // The toolkit's floor for Quillomet's window: the same eighteen controls at the same places, with
 // the same captions, colours and point sizes, in plain Qt. No picture, no shipped font, no model:
 // what any Qt program with this window costs, to hold the program's start-up against.
+#include "events/accessible_names.h"
 #include "events/form8_events.h"
+#include "window/box_object_name.h"
 #include "window/pixel_geometry.h"
 
 #include <QApplication>
@@ -44,16 +46,15 @@ int main(int argc, char *argv[])
             }
             widget->setObjectName(QString::fromUtf8(control.name));
             widget->setGeometry(PixelRect(control));
-            widget->setAccessibleName(QString::fromUtf8(control.accessibleName));
+            widget->setAccessibleName(QString::fromStdString(AccessibleName(control)));
         }
     }
     // The start texts, so both windows draw the same digits.
     for (const InputBox &input : kInputBoxes) {
-        const QString name = QStringLiteral("Text%1").arg(static_cast<int>(input.box) + 1);
-        window.findChild<QLineEdit *>(name)->setText(
-            QString::fromUtf8(input.startText.data(), qsizetype(input.startText.size())));
+        window.findChild<QLineEdit *>(BoxObjectName(input.box))
+            ->setText(QString::fromUtf8(input.startText.data(), qsizetype(input.startText.size())));
     }
-    window.findChild<QLineEdit *>(QStringLiteral("Text1"))->setFocus();
+    window.findChild<QLineEdit *>(BoxObjectName(Box::Text1))->setFocus();
     window.show();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 // How fast the window answers, in process, on the offscreen platform: a keystroke until its value
 // is stored, a Click until Text5 holds the total, and the Change of a box holding long texts.
 #include "events/form8_events.h"
+#include "window/box_object_name.h"
 #include "window/form8.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ Form8 &Window()
 
 QLineEdit *BoxOf(Box box)
 {
-    return Window().findChild<QLineEdit *>(QStringLiteral("Text%1").arg(static_cast<int>(box) + 1));
+    return Window().findChild<QLineEdit *>(BoxObjectName(box));
 }
 
 // Counts the paint events of one widget, to wait until a change is on the screen.

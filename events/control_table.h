@@ -34,7 +34,7 @@ struct Control
     int left, top, width, height;
     Rgb colour; // 0 where the front end's default applies
     int tabIndex;
-    const char *accessibleName; // what a screen reader says for a box or the button
+    const char *labelledBy; // the labels whose captions name a box, space-separated
 };
 
 // In the order of the form, top to bottom; the front ends lay labels beneath the rest.
@@ -43,21 +43,21 @@ inline constexpr Control kControls[] = {
     { "Label5",   Kind::Label,   "第一排钢筋",   840,  240, 2175, 375, MakeRgb(0, 0, 192),     6, "" },
     { "Label6",   Kind::Label,   "第二排钢筋",  3240,  240, 2175, 375, MakeRgb(64, 0, 0),      7, "" },
     { "Label1",   Kind::Label,   "钢筋直径",     120,  840, 1815, 375, MakeRgb(64, 0, 64),     0, "" },
-    { "Text1",    Kind::TextBox, "",           1440,  840,  975, 375, 0,                      1, "第一排钢筋 钢筋直径" },
+    { "Text1",    Kind::TextBox, "",           1440,  840,  975, 375, 0,                      1, "Label5 Label1" },
     { "Label7",   Kind::Label,   "钢筋直径",    2640,  840, 1815, 375, MakeRgb(64, 0, 0),      8, "" },
-    { "Text3",    Kind::TextBox, "",           3960,  840,  975, 375, 0,                     10, "第二排钢筋 钢筋直径" },
+    { "Text3",    Kind::TextBox, "",           3960,  840,  975, 375, 0,                     10, "Label6 Label7" },
     { "Label2",   Kind::Label,   "钢筋根数",     120, 1440, 1815, 375, MakeRgb(64, 0, 64),     2, "" },
-    { "Text2",    Kind::TextBox, "",           1440, 1440,  975, 375, 0,                      3, "第一排钢筋 钢筋根数" },
+    { "Text2",    Kind::TextBox, "",           1440, 1440,  975, 375, 0,                      3, "Label5 Label2" },
     { "Label8",   Kind::Label,   "钢筋根数",    2640, 1440, 1215, 375, MakeRgb(64, 0, 0),      9, "" },
-    { "Text4",    Kind::TextBox, "",           3960, 1440,  975, 375, 0,                     11, "第二排钢筋 钢筋根数" },
+    { "Text4",    Kind::TextBox, "",           3960, 1440,  975, 375, 0,                     11, "Label6 Label8" },
     { "Label4",   Kind::Label,   "第三排钢筋",   960, 2160, 2175, 375, MakeRgb(0, 0, 192),    13, "" },
     { "Label9",   Kind::Label,   "钢筋直径",     120, 2640, 1215, 375, MakeRgb(64, 0, 64),    14, "" },
-    { "Text6",    Kind::TextBox, "",           1440, 2640,  975, 375, 0,                     16, "第三排钢筋 钢筋直径" },
+    { "Text6",    Kind::TextBox, "",           1440, 2640,  975, 375, 0,                     16, "Label4 Label9" },
     { "Label10",  Kind::Label,   "钢筋根数",     120, 3240, 1215, 375, MakeRgb(64, 0, 64),    15, "" },
-    { "Text7",    Kind::TextBox, "",           1440, 3240,  975, 375, 0,                     17, "第三排钢筋 钢筋根数" },
-    { "Command1", Kind::Button,  "计  算",     3360, 4080, 1215, 500, 0,                      5, "计算" },
+    { "Text7",    Kind::TextBox, "",           1440, 3240,  975, 375, 0,                     17, "Label4 Label10" },
+    { "Command1", Kind::Button,  "计  算",     3360, 4080, 1215, 500, 0,                      5, "" },
     { "Label3",   Kind::Label,   "最终钢筋面积",  120, 4200, 2175, 375, MakeRgb(255, 255, 0),   4, "" },
-    { "Text5",    Kind::TextBox, "",           1920, 4200,  975, 375, 0,                     12, "最终钢筋面积" },
+    { "Text5",    Kind::TextBox, "",           1920, 4200,  975, 375, 0,                     12, "Label3" },
 };
 // clang-format on
 

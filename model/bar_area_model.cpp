@@ -13,7 +13,7 @@ namespace {
 // Evaluated strictly left to right: ((count * pi) * d) * d, then / 4.
 double RowArea(const BarRow &row)
 {
-    return static_cast<double>(row.Count) * BarAreaModel::BarAreaPi * row.Diameter * row.Diameter
+    return static_cast<double>(row.Count) * BarAreaModel::kBarAreaPi * row.Diameter * row.Diameter
         / BarAreaModel::kAreaDivisor;
 }
 

@@ -25,7 +25,7 @@ class BarAreaModel
 public:
     static constexpr int kRowCount = 3;
     // The circle factor engineers use for bar areas here, not the full value of pi.
-    static constexpr double BarAreaPi = 3.1415;
+    static constexpr double kBarAreaPi = 3.1415;
     static constexpr double kAreaDivisor = 4;
 
     // row is 1, 2 or 3; text is the box's whole text.

@@ -140,7 +140,7 @@ def drive(checks, window_program, atspi):
         where = extents("Command1")
         click(where.x + where.width // 2, where.y + where.height // 2)
 
-    # The client area as the design gives it, at 96 dpi.
+    # The client area as the control table gives it (5340 x 4995 twips), at 96 dpi.
     geometry = window.get_geometry()
     checks.check((geometry.width, geometry.height) == (356, 333),
                  "the window's client area is 356 x 333 pixels",

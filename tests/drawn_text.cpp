@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTextOption>
 #include <QWidget>
@@ -315,4 +316,54 @@ QString ReadDrawnNumber(const QImage &drawn, const QImage &empty, const QRect &a
     }
     best.text.replace(QStringLiteral("..."), QString(QChar(0x2026)));
     return best.text;
+}
+
+QImage Unhighlighted(const QImage &drawn, const QPalette &palette, QPalette::ColorGroup group)
+{
+    const QColor highlight = palette.color(group, QPalette::Highlight);
+    const QColor lit = palette.color(group, QPalette::HighlightedText);
+    const QColor base = palette.color(group, QPalette::Base);
+    const QColor text = palette.color(group, QPalette::Text);
+    // The highlight is one rectangle filled without antialiasing, the glyphs drawn over it.
+    int left = drawn.width(), right = -1, top = drawn.height(), bottom = -1;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixelColor(x, y).rgb() == highlight.rgb()) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    QImage plain = drawn.convertToFormat(QImage::Format_RGB32);
+    plain.setDevicePixelRatio(drawn.devicePixelRatio());
+    const double along[] = {lit.redF() - highlight.redF(), lit.greenF() - highlight.greenF(),
+        lit.blueF() - highlight.blueF()};
+    const double length = along[0] * along[0] + along[1] * along[1] + along[2] * along[2];
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            const QColor shade = drawn.pixelColor(x, y);
+            const double t = std::clamp(((shade.redF() - highlight.redF()) * along[0]
+                                            + (shade.greenF() - highlight.greenF()) * along[1]
+                                            + (shade.blueF() - highlight.blueF()) * along[2])
+                    / length,
+                0.0, 1.0);
+            const auto mix = [t](double paper, double ink) { return paper + (ink - paper) * t; };
+            plain.setPixelColor(x, y,
+                QColor::fromRgbF(float(mix(base.redF(), text.redF())),
+                    float(mix(base.greenF(), text.greenF())),
+                    float(mix(base.blueF(), text.blueF()))));
+        }
+    }
+    return plain;
+}
+
+QImage DrawnEmpty(QLineEdit *box)
+{
+    box->clear();
+    // A read-only box draws no caret, and otherwise as before.
+    const bool readOnly = box->isReadOnly();
+    box->setReadOnly(true);
+    const QImage empty = box->grab().toImage();
+    box->setReadOnly(readOnly);
+    return empty;
 }

@@ -2,8 +2,11 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPalette>
 #include <QRect>
 #include <QString>
+
+class QLineEdit;
 
 // The contrast ratio of two colours, from 1 to 21, as WCAG measures it.
 double Contrast(QRgb a, QRgb b);
@@ -23,3 +26,12 @@ struct InkColumns
     int right = -1;
 };
 InkColumns FindInk(const QImage &drawn, const QImage &empty, const QRect &area);
+
+// A box drawn with its whole text selected, as if drawn unselected: inside the highlight's
+// rectangle each pixel's shade between the highlight and the highlighted text is laid between
+// the base and the text colour, so that ReadDrawnNumber reads the glyphs as ink on paper.
+QImage Unhighlighted(const QImage &drawn, const QPalette &palette, QPalette::ColorGroup group);
+
+// A box drawn empty, as it stands (the same frame, focused or not) but without a caret: the paper
+// that its drawing is read against. Leaves the box empty.
+QImage DrawnEmpty(QLineEdit *box);

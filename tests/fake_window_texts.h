@@ -1,21 +1,22 @@
 #pragma once
 
-#include "events/form8_events.h"
+#include "events/cued_window.h"
 
 #include <functional>
 #include <map>
 #include <string>
 
-// Behaves as the real window does: replacing a box's text with a different one runs that box's
-// Change to its end before SetText returns; the same text raises nothing.
-class FakeWindowTexts : public WindowTexts
+// Behaves as the real window does, through the events' own CuedWindow: replacing a box's text
+// with a different one runs that box's Change to its end, its cue shown, before SetText returns;
+// the same text raises nothing.
+class FakeWindowTexts final : public BoxTextStore, private CueSink
 {
 public:
     explicit FakeWindowTexts(BarAreaModel &model)
-        : m_events(model, *this)
+        : m_window(model, *this, *this)
     { }
 
-    Form8Events &Events() { return m_events; }
+    CuedWindow &Window() { return m_window; }
 
     std::string Text(Box box) const override
     {
@@ -23,17 +24,7 @@ public:
         return found == m_texts.end() ? std::string {} : found->second;
     }
 
-    void SetText(Box box, const std::string &text) override
-    {
-        if (Text(box) == text)
-            return;
-        m_texts[box] = text;
-        if (m_raiseChange) {
-            const ModelResult result = m_events.Change(box);
-            if (afterChange)
-                afterChange(box, result);
-        }
-    }
+    void SetText(Box box, const std::string &text) { m_window.SetText(box, text); }
 
     // The user's own edits, one keystroke at a time, each raising Change like a replacement.
     void Type(Box box, const std::string &keys)
@@ -50,13 +41,27 @@ public:
         SetText(box, text);
     }
 
-    // A window whose boxes report no change, to show what Load stores by itself.
-    void SuppressChange() { m_raiseChange = false; }
+    // The cue shown last on a box.
+    std::string Cue(Box box) const
+    {
+        const auto found = m_cues.find(box);
+        return found == m_cues.end() ? std::string {} : found->second;
+    }
 
-    std::function<void(Box, ModelResult)> afterChange;
+    // Called as each cue is shown: after a box's Change, and on the result box after a Click.
+    std::function<void(Box, ModelResult)> afterCue;
 
 private:
-    Form8Events m_events;
+    void Store(Box box, const std::string &text) override { m_texts[box] = text; }
+
+    void ShowCue(Box box, ModelResult result, const std::string &cue) override
+    {
+        m_cues[box] = cue;
+        if (afterCue)
+            afterCue(box, result);
+    }
+
     std::map<Box, std::string> m_texts;
-    bool m_raiseChange = true;
+    std::map<Box, std::string> m_cues;
+    CuedWindow m_window;
 };

@@ -40,7 +40,8 @@ set_tests_properties(atspi_drive PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 if(QUILLOMET_DEBIAN_PYTHON)
     add_test(NAME wayland_drive
         COMMAND ${QUILLOMET_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/wayland_drive.py
-            $<TARGET_FILE:quillomet> ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms)
+            $<TARGET_FILE:quillomet> ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms
+            ${QUILLOMET_WINDOW_FACTS})
 else()
     add_test(NAME wayland_drive COMMAND sh -c "echo 'SKIP: python3 is not installed'; exit 77")
 endif()

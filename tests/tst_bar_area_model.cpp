@@ -1,5 +1,6 @@
 #include "model/bar_area_model.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <cmath>
@@ -53,33 +54,32 @@ void TestBarAreaModel::startsAtZero()
     QCOMPARE(model.TotalArea(), 0.0);
 }
 
+// The worked totals stand in tests/worked_totals.tsv, which the web page's tests read too.
 void TestBarAreaModel::total_data()
 {
     QTest::addColumn<Inputs>("inputs");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("start values") << Inputs {"18", "2", "20", "0", "22", "0"} << "508.92";
-    QTest::newRow("3.1415, not pi") << Inputs {"25", "4", "0", "0", "0", "0"} << "1963.44";
-    QTest::newRow("trailing zero drops") << Inputs {"20", "2", "20", "0", "22", "0"} << "628.3";
-    QTest::newRow("all three rows") << Inputs {"18", "2", "20", "3", "22", "2"} << "2211.62";
-    QTest::newRow("rounds up") << Inputs {"1", "1", "0", "0", "0", "0"} << "0.79";
-    QTest::newRow("whole total, no point") << Inputs {"200", "1", "0", "0", "0", "0"} << "31415";
-    QTest::newRow("negative count") << Inputs {"18", "-2", "20", "0", "22", "0"} << "-508.92";
-    QTest::newRow("negative diameter") << Inputs {"-18", "2", "20", "0", "22", "0"} << "508.92";
-    QTest::newRow("all counts zero") << Inputs {"18", "0", "20", "0", "22", "0"} << "0";
-    QTest::newRow("zero diameter drops the row")
-        << Inputs {"0", "5", "20", "1", "0", "9"} << "314.15";
-    QTest::newRow("tie 2356.125 away from zero")
-        << Inputs {"10", "30", "0", "0", "0", "0"} << "2356.13";
-    QTest::newRow("tie whose binary sum is below it")
-        << Inputs {"30", "26", "0", "0", "0", "0"} << "18377.78";
-    QTest::newRow("tie 157.075") << Inputs {"10", "2", "0", "0", "0", "0"} << "157.08";
-    QTest::newRow("negative tie") << Inputs {"10", "-30", "0", "0", "0", "0"} << "-2356.13";
-    QTest::newRow("negative tie in row 3") << Inputs {"0", "0", "0", "0", "10", "-6"} << "-471.23";
-    QTest::newRow("rounds to zero, no minus") << Inputs {"0.01", "-1", "0", "0", "0", "0"} << "0";
-    QTest::newRow("negative zero diameter") << Inputs {"-0", "-3", "0", "0", "0", "0"} << "0";
-    QTest::newRow("huge total in exponent form")
-        << Inputs {"1e150", "1", "0", "0", "0", "0"} << "7.85375E+299";
-    QTest::newRow("rows cancel") << Inputs {"10", "2", "10", "-2", "0", "0"} << "0";
+    QFile file(QStringLiteral(QUILLOMET_WORKED_TOTALS));
+    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
+    const QStringList header = {"name", "d1", "c1", "d2", "c2", "d3", "c3", "shown"};
+    bool headerRead = false;
+    while (!file.atEnd()) {
+        QString line = QString::fromUtf8(file.readLine());
+        if (line.endsWith(u'\n'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList cells = line.split(u'\t');
+        QVERIFY2(cells.size() == header.size(), qPrintable(line));
+        if (!headerRead) {
+            QCOMPARE(cells, header);
+            headerRead = true;
+            continue;
+        }
+        QTest::newRow(qPrintable(cells[0]))
+            << Inputs {cells[1], cells[2], cells[3], cells[4], cells[5], cells[6]} << cells[7];
+    }
+    QVERIFY2(headerRead, "worked_totals.tsv holds no table");
 }
 
 void TestBarAreaModel::total()

@@ -1,6 +1,7 @@
 // The real program where it cannot open its window, and the options it answers without one. Each
 // failure ends with status 1 and the words that name what was tried, never with an abort and a
 // core dump; the toolkit's own options reach the toolkit.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -122,19 +123,31 @@ void TestFaults::cannotOpenWindow()
 
 // Options the program does not know of itself reach Qt, which takes its own in the forms it
 // knows and leaves the rest: the window opens (here on the offscreen platform, which needs no
-// display) and stays open.
+// display), is drawn, and stays open. That it is drawn the toolkit's painting log says.
 void TestFaults::toolkitOptionsReachTheToolkit()
 {
     QProcess program;
-    program.setProcessEnvironment(WithoutDisplay());
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = WithoutDisplay();
+    environment.insert(
+        QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.widgets.painting=true"));
+    program.setProcessEnvironment(environment);
     program.start(QStringLiteral(QUILLOMET_BINARY),
         {"-platform", "offscreen", "-style=fusion", "-qwindowtitle", "x", "--reverse",
             "-qwindowtitle=y", "bars.txt"});
     const auto endProgram = qScopeGuard([&program] { EndProcess(program); });
     QVERIFY(program.waitForStarted());
-    QVERIFY2(!program.waitForFinished(1500),
-        qPrintable(QStringLiteral("the program ended with status %1").arg(program.exitCode())));
+    QByteArray said;
+    const QDeadlineTimer deadline(20000);
+    while (!said.contains("Painting and flushing dirty top level")
+        && program.state() == QProcess::Running && !deadline.hasExpired()) {
+        program.waitForReadyRead(100);
+        said += program.readAllStandardError();
+    }
+    QVERIFY2(program.state() == QProcess::Running,
+        qPrintable(QStringLiteral("the program ended with status %1: %2")
+                       .arg(program.exitCode())
+                       .arg(QString::fromLocal8Bit(said.right(500)))));
+    QVERIFY2(said.contains("Painting and flushing dirty top level"), "the window was not drawn");
 }
 
 void TestFaults::ownOptions_data()

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -83,8 +84,8 @@ private slots:
     void enterAndEscapeDoNotPressButton();
     void tabCycle_data();
     void tabCycle();
-    void controlsStandWhereTheDesignPutsThem_data();
-    void controlsStandWhereTheDesignPutsThem();
+    void controlsStandWhereTheControlTablePutsThem_data();
+    void controlsStandWhereTheControlTablePutsThem();
     void boxCoversLabelBeneath();
     void resizingMovesNothing();
     void windowHasNoMaximizeButton();
@@ -102,6 +103,10 @@ private slots:
     void wideTotalIsNeverDrawnCut();
     void fittedTotalReadsAsTheTotal_data();
     void fittedTotalReadsAsTheTotal();
+    void fittedTotalIsTheLargestThatFits_data();
+    void fittedTotalIsTheLargestThatFits();
+    void firstPressSelectsTheWholeTotal_data();
+    void firstPressSelectsTheWholeTotal();
     void overflowHintKeepsTheWholeTotal();
     void doubleClickSelectsTheWholeNumber_data();
     void doubleClickSelectsTheWholeNumber();
@@ -286,9 +291,9 @@ void TestForm8::tabCycle()
     QCOMPARE(visited, order);
 }
 
-void TestForm8::controlsStandWhereTheDesignPutsThem_data()
+void TestForm8::controlsStandWhereTheControlTablePutsThem_data()
 {
-    // In pixels at 96 dpi, worked out from the design's twips by hand: 15 twips a pixel.
+    // In pixels at 96 dpi, worked out by hand from the control table's twips: 15 twips a pixel.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("rectangle");
     QTest::newRow("first row's caption") << "Label5" << QRect(56, 16, 145, 25);
@@ -300,7 +305,7 @@ void TestForm8::controlsStandWhereTheDesignPutsThem_data()
     QTest::newRow("total") << "Text5" << QRect(128, 280, 65, 25);
 }
 
-void TestForm8::controlsStandWhereTheDesignPutsThem()
+void TestForm8::controlsStandWhereTheControlTablePutsThem()
 {
     QFETCH(QString, name);
     QFETCH(QRect, rectangle);
@@ -549,7 +554,7 @@ void TestForm8::wideTotalShowsItsStart()
         "the box is scrolled away from the total's start");
     const QString whole = cut ? total : QString();
     QCOMPARE(result->toolTip(), whole);
-    QCOMPARE(result->accessibleDescription(), whole);
+    QCOMPARE(result->accessibleDescription(), QString()); // a screen reader reads the value
 
     // The hint follows the text, whoever changes it.
     result->setText(QStringLiteral("1"));
@@ -674,6 +679,111 @@ void TestForm8::fittedTotalReadsAsTheTotal()
         QCOMPARE(fitted.text, total);
 }
 
+void TestForm8::fittedTotalIsTheLargestThatFits_data()
+{
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("pointSize"); // of the result box; 0 keeps the toolkit's
+    QTest::newRow("ten characters") << "2518"
+                                    << "2" << 0;
+    QTest::newRow("nine characters, large desktop font") << "201"
+                                                         << "20" << 20;
+    QTest::newRow("seven characters, large desktop font") << "32"
+                                                          << "10" << 20;
+    QTest::newRow("ten characters, large desktop font") << "2518"
+                                                        << "2" << 20;
+}
+
+// A total drawn smaller is drawn at the largest quarter point at which it fits: a quarter point
+// more and it would not. The box draws it at that size: its ink is as wide as the text there.
+void TestForm8::fittedTotalIsTheLargestThatFits()
+{
+    QFETCH(QString, diameter);
+    QFETCH(QString, count);
+    QFETCH(int, pointSize);
+    QLineEdit *result = ShowTotalOf(diameter, count, pointSize);
+    const QString total = result->text();
+    const int room = TextRoom(result);
+    QVERIFY2(!TextFits(total, result->font(), room), "the total fits in the box's own size");
+    const FittedText fitted = FitText(total, result->font(), room);
+    QCOMPARE(fitted.text, total);
+    const double size = fitted.font.pointSizeF();
+    QVERIFY(TextFits(total, fitted.font, room));
+    QFont larger = fitted.font;
+    larger.setPointSizeF(size + 0.25);
+    QVERIFY2(!TextFits(total, larger, room),
+        qPrintable(QStringLiteral("drawn at %1 pt, fits at %2 pt").arg(size).arg(size + 0.25)));
+
+    const QImage drawn = result->grab().toImage();
+    result->clear();
+    const InkColumns ink = FindInk(drawn, result->grab().toImage(), InsideFrame(result));
+    const double advance = QFontMetricsF(fitted.font).horizontalAdvance(total);
+    QVERIFY2(std::abs(ink.right - ink.left + 1 - advance) <= 3,
+        qPrintable(QStringLiteral("ink %1 px wide, the total at %2 pt %3 px")
+                       .arg(ink.right - ink.left + 1)
+                       .arg(size)
+                       .arg(advance)));
+}
+
+void TestForm8::firstPressSelectsTheWholeTotal_data()
+{
+    QTest::addColumn<bool>("reversed"); // the right-to-left layout of -reverse
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+}
+
+// The press that brings the focus into the result box selects its whole text: the fitted form
+// stays drawn, highlighted, and reads back from its pixels as the total; a copy takes the whole
+// total. A second press puts the caret down as in any box, and the box, being edited, then draws
+// as any box, the toolkit's layout of its whole text, which a wide total overruns: its digits
+// reach the edge where the box clips them.
+void TestForm8::firstPressSelectsTheWholeTotal()
+{
+    QFETCH(bool, reversed);
+    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    if (reversed)
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+    QLineEdit *result = ShowTotalOf(QStringLiteral("99999"), QStringLiteral("3"), 0);
+    const QString total = QStringLiteral("23560778777.36");
+    QCOMPARE(result->text(), total);
+    QVERIFY(!result->hasFocus());
+
+    const QPoint middle(result->width() / 2, result->height() / 2);
+    QTest::mouseClick(result, Qt::LeftButton, {}, middle);
+    QVERIFY(result->hasFocus());
+    QCOMPARE(result->selectedText(), total);
+    const QImage drawn = result->grab().toImage();
+    QTest::keyClick(result, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), total);
+
+    QTest::mouseClick(result, Qt::LeftButton, {}, middle);
+    QVERIFY(result->hasFocus());
+    QVERIFY(!result->hasSelectedText());
+    QCOMPARE(result->text(), total);
+    const QImage edited = result->grab().toImage();
+
+    const QImage empty = DrawnEmpty(result);
+    const QRect inside = InsideFrame(result);
+    const InkColumns editedInk = FindInk(edited, empty, inside);
+    QVERIFY2(editedInk.left <= inside.left() + 1 || editedInk.right >= inside.right() - 1,
+        qPrintable(QStringLiteral("being edited, ink from x = %1 to %2, the inside from %3 to %4")
+                       .arg(editedInk.left)
+                       .arg(editedInk.right)
+                       .arg(inside.left())
+                       .arg(inside.right())));
+    const QImage plain = Unhighlighted(drawn, result->palette(), QPalette::Active);
+    const InkColumns ink = FindInk(plain, empty, inside);
+    QVERIFY2(ink.right < inside.right() - 1 && ink.left > inside.left(),
+        qPrintable(QStringLiteral("ink from x = %1 to %2, the inside from %3 to %4")
+                       .arg(ink.left)
+                       .arg(ink.right)
+                       .arg(inside.left())
+                       .arg(inside.right())));
+    const QString read = ReadDrawnNumber(plain, empty, inside, result->font());
+    QVERIFY2(ReadsAs(read.toStdString(), total.toDouble()),
+        qPrintable(QStringLiteral("%1 is drawn as %2").arg(total, read)));
+}
+
 // After an overflow the box still shows the last total: its hint gives the note and that total.
 void TestForm8::overflowHintKeepsTheWholeTotal()
 {
@@ -688,7 +798,8 @@ void TestForm8::overflowHintKeepsTheWholeTotal()
         + QStringLiteral("\n9959063.92");
     QCOMPARE(result->text(), QStringLiteral("9959063.92"));
     QCOMPARE(result->toolTip(), hint);
-    QCOMPARE(result->accessibleDescription(), hint);
+    QCOMPARE(result->accessibleDescription(),
+        QString::fromUtf8(kTotalOutOfRange) + QString::fromUtf8(kShowingPrevious));
 }
 
 void TestForm8::doubleClickSelectsTheWholeNumber_data()

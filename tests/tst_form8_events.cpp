@@ -1,10 +1,31 @@
 #include "fake_window_texts.h"
 
+#include "events/accessible_names.h"
+#include "events/input_cues.h"
+
 #include <QTest>
 
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <vector>
 
 namespace {
+
+// A window whose boxes report no change, to show what Load stores by itself.
+class SilentTexts final : public WindowTexts
+{
+public:
+    std::string Text(Box box) const override
+    {
+        const auto found = m_texts.find(box);
+        return found == m_texts.end() ? std::string {} : found->second;
+    }
+    void SetText(Box box, const std::string &text) override { m_texts[box] = text; }
+
+private:
+    std::map<Box, std::string> m_texts;
+};
 
 struct Stored
 {
@@ -30,6 +51,8 @@ private slots:
     void changeAfterClickKeepsOldTotal();
     void overflowingClickKeepsResultBox();
     void typingIntoResultBoxChangesNothing();
+    void replacementShowsTheCueOfItsChange();
+    void labelsNameEachBoxAndTheButton();
     void changeStoresEachBoxInItsValue_data();
     void changeStoresEachBoxInItsValue();
 };
@@ -39,11 +62,11 @@ void TestForm8Events::loadStoresThroughChangeAlone()
     BarAreaModel model;
     FakeWindowTexts window(model);
     std::vector<Box> changed;
-    window.afterChange = [&](Box box, ModelResult result) {
+    window.afterCue = [&](Box box, ModelResult result) {
         QCOMPARE(result, ModelResult::Success);
         changed.push_back(box);
     };
-    window.Events().Load();
+    window.Window().Load();
 
     const std::vector<Box> fillOrder {
         Box::Text1, Box::Text2, Box::Text3, Box::Text4, Box::Text6, Box::Text7};
@@ -63,9 +86,8 @@ void TestForm8Events::loadStoresThroughChangeAlone()
 void TestForm8Events::loadStoresNothingByItself()
 {
     BarAreaModel model;
-    FakeWindowTexts window(model);
-    window.SuppressChange();
-    window.Events().Load();
+    SilentTexts window;
+    Form8Events(model, window).Load();
     QCOMPARE(window.Text(Box::Text3), std::string("20"));
     QCOMPARE(model.Row(1).Diameter, 0.0);
     QCOMPARE(model.Row(3).Diameter, 0.0);
@@ -76,8 +98,8 @@ void TestForm8Events::clickAfterLoadShowsStartTotal()
 {
     BarAreaModel model;
     FakeWindowTexts window(model);
-    window.Events().Load();
-    QCOMPARE(window.Events().Command1Click(), ModelResult::Success);
+    window.Window().Load();
+    QCOMPARE(window.Window().Click(), ModelResult::Success);
     QCOMPARE(window.Text(Box::Text5), std::string("508.92"));
 }
 
@@ -85,12 +107,12 @@ void TestForm8Events::typingStoresEveryKeystroke()
 {
     BarAreaModel model;
     FakeWindowTexts window(model);
-    window.Events().Load();
+    window.Window().Load();
     window.Backspace(Box::Text1);
     window.Backspace(Box::Text1);
 
     std::vector<double> stored;
-    window.afterChange = [&](Box, ModelResult) { stored.push_back(model.Row(1).Diameter); };
+    window.afterCue = [&](Box, ModelResult) { stored.push_back(model.Row(1).Diameter); };
     window.Type(Box::Text1, "25");
     QCOMPARE(stored, (std::vector<double> {2, 25}));
 }
@@ -99,10 +121,10 @@ void TestForm8Events::backspacesStoreOneThenFail()
 {
     BarAreaModel model;
     FakeWindowTexts window(model);
-    window.Events().Load();
+    window.Window().Load();
 
     std::vector<Stored> stored;
-    window.afterChange = [&](Box box, ModelResult result) {
+    window.afterCue = [&](Box box, ModelResult result) {
         stored.push_back({box, result, model.Row(1).Diameter});
     };
     window.Backspace(Box::Text1);
@@ -114,7 +136,7 @@ void TestForm8Events::backspacesStoreOneThenFail()
     QCOMPARE(stored[1].row1Diameter, 1.0);
 
     // The empty box is not zero: the total still uses diameter 1.
-    window.Events().Command1Click();
+    window.Window().Click();
     QCOMPARE(window.Text(Box::Text5), std::string("1.57"));
 }
 
@@ -122,12 +144,12 @@ void TestForm8Events::changeAfterClickKeepsOldTotal()
 {
     BarAreaModel model;
     FakeWindowTexts window(model);
-    window.Events().Load();
-    window.Events().Command1Click();
+    window.Window().Load();
+    window.Window().Click();
     window.Type(Box::Text4, "3");
     QCOMPARE(model.Row(2).Count, std::int16_t {3});
     QCOMPARE(window.Text(Box::Text5), std::string("508.92"));
-    window.Events().Command1Click();
+    window.Window().Click();
     QCOMPARE(window.Text(Box::Text5), std::string("1451.37"));
 }
 
@@ -135,10 +157,10 @@ void TestForm8Events::overflowingClickKeepsResultBox()
 {
     BarAreaModel model;
     FakeWindowTexts window(model);
-    window.Events().Load();
-    window.Events().Command1Click();
+    window.Window().Load();
+    window.Window().Click();
     window.SetText(Box::Text1, "1e200");
-    QCOMPARE(window.Events().Command1Click(), ModelResult::ComputeOverflow);
+    QCOMPARE(window.Window().Click(), ModelResult::ComputeOverflow);
     QCOMPARE(window.Text(Box::Text5), std::string("508.92"));
 }
 
@@ -146,14 +168,56 @@ void TestForm8Events::typingIntoResultBoxChangesNothing()
 {
     BarAreaModel model;
     FakeWindowTexts window(model);
-    window.Events().Load();
+    window.Window().Load();
     window.Type(Box::Text5, "99");
     QCOMPARE(model.Row(1).Diameter, 18.0);
     QCOMPARE(model.Row(2).Diameter, 20.0);
     QCOMPARE(model.Row(3).Diameter, 22.0);
     QCOMPARE(model.TotalArea(), 0.0);
-    window.Events().Command1Click();
+    window.Window().Click();
     QCOMPARE(window.Text(Box::Text5), std::string("508.92"));
+}
+
+// The cue of a Change is shown before the replacement that raised it returns; the Click's cue,
+// on the result box, after the Change of the total it shows.
+void TestForm8Events::replacementShowsTheCueOfItsChange()
+{
+    BarAreaModel model;
+    FakeWindowTexts window(model);
+    window.Window().Load();
+    std::vector<std::pair<Box, std::string>> shown;
+    window.afterCue = [&](Box box, ModelResult) { shown.emplace_back(box, window.Cue(box)); };
+    window.SetText(Box::Text1, "18mm");
+    const std::string notUsed = std::string(kNotANumber) + kStillInUse + "18";
+    QCOMPARE(shown, (std::vector<std::pair<Box, std::string>> {{Box::Text1, notUsed}}));
+
+    window.SetText(Box::Text1, "1e200");
+    QCOMPARE(window.Window().Click(), ModelResult::ComputeOverflow);
+    QCOMPARE(window.Cue(Box::Text5), std::string(kTotalOutOfRange));
+    window.SetText(Box::Text1, "18");
+    QCOMPARE(window.Cue(Box::Text1), std::string());
+    QCOMPARE(window.Window().Click(), ModelResult::Success);
+    QCOMPARE(window.Cue(Box::Text5), std::string());
+    QCOMPARE(shown.size(), std::size_t {5});
+}
+
+// Each box is named by one or two labels of the table, the button by its own caption; every
+// name a control's labelledBy gives is a label's.
+void TestForm8Events::labelsNameEachBoxAndTheButton()
+{
+    for (const Control &control : kControls) {
+        const std::vector<const Control *> labels = LabelsOf(control);
+        QCOMPARE(labels.size(),
+            std::size_t(std::count(control.labelledBy,
+                            control.labelledBy + std::strlen(control.labelledBy), ' ')
+                + (*control.labelledBy ? 1 : 0)));
+        for (const Control *label : labels)
+            QCOMPARE(label->kind, Kind::Label);
+        if (control.kind == Kind::TextBox)
+            QVERIFY2(!labels.empty(), control.name);
+        if (control.kind == Kind::Label)
+            QCOMPARE(AccessibleName(control), std::string());
+    }
 }
 
 void TestForm8Events::changeStoresEachBoxInItsValue_data()
@@ -176,7 +240,7 @@ void TestForm8Events::changeStoresEachBoxInItsValue()
     QFETCH(bool, isCount);
     BarAreaModel model;
     FakeWindowTexts window(model);
-    window.Events().Load();
+    window.Window().Load();
     const BarAreaModel before = model;
     window.SetText(box, "7");
 

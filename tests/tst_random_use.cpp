@@ -5,6 +5,7 @@
 // A failure names the seed and the step; QUILLOMET_SEED=<seed> replays the same run.
 #include "tests/reference/reference_number.h"
 #include "tests/reference/reference_total.h"
+#include "window/box_object_name.h"
 #include "window/form8.h"
 
 #include <QApplication>
@@ -41,7 +42,6 @@ constexpr std::array kInputNames = {
     InputBoxName {"Text6", 2, false},
     InputBoxName {"Text7", 2, true},
 };
-constexpr std::array kAllBoxNames = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7"};
 
 // What one user action is: a key on the keyboard, a character the input method commits, a paste
 // of the given text, or a click into a box or on the button.
@@ -51,7 +51,7 @@ struct Gesture
     Qt::Key key = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QString text; // the character of a typed Key or a Commit, the clipboard's text for a Paste
-    const char *box = nullptr; // for ClickBox
+    Box box = Box::Text1; // for ClickBox
     int x = 0; // for ClickBox, from the box's left edge
 
     QString Describe() const
@@ -66,7 +66,7 @@ struct Gesture
         case Paste:
             return QStringLiteral("Ctrl+V of \"%1\"").arg(text);
         case ClickBox:
-            return QStringLiteral("click into %1 at x=%2").arg(QLatin1String(box)).arg(x);
+            return QStringLiteral("click into %1 at x=%2").arg(BoxObjectName(box)).arg(x);
         case ClickButton:
             return QStringLiteral("click on Command1");
         }
@@ -97,7 +97,7 @@ private:
 
     static Gesture KeyOf(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        return {Gesture::Key, key, modifiers, {}, nullptr, 0};
+        return {Gesture::Key, key, modifiers, {}, Box::Text1, 0};
     }
 
     // One character as the user types it: ASCII from the keyboard, the rest from the input
@@ -105,10 +105,10 @@ private:
     static Gesture Typing(QChar c)
     {
         if (c.unicode() >= 0x80)
-            return {Gesture::Commit, Qt::Key_unknown, Qt::NoModifier, QString(c), nullptr, 0};
+            return {Gesture::Commit, Qt::Key_unknown, Qt::NoModifier, QString(c), Box::Text1, 0};
         // QTest finds the key for an ASCII character; Space is the one that matters here.
         const Qt::Key key = c == u' ' ? Qt::Key_Space : Qt::Key_unknown;
-        return {Gesture::Key, key, Qt::NoModifier, QString(c), nullptr, 0};
+        return {Gesture::Key, key, Qt::NoModifier, QString(c), Box::Text1, 0};
     }
 
     QChar AnyCharacter()
@@ -214,7 +214,8 @@ private:
             QString pasted = NumberText();
             if (Chance(25))
                 pasted += AnyCharacter();
-            m_plan.push_back({Gesture::Paste, Qt::Key_V, Qt::ControlModifier, pasted, nullptr, 0});
+            m_plan.push_back(
+                {Gesture::Paste, Qt::Key_V, Qt::ControlModifier, pasted, Box::Text1, 0});
         } else if (roll < 70) {
             m_plan.push_back(KeyOf(Qt::Key_A, Qt::ControlModifier));
             for (const QChar c : NumberText())
@@ -225,10 +226,10 @@ private:
             m_plan.push_back(KeyOf(Qt::Key_Backtab, Qt::ShiftModifier));
         } else if (roll < 86) {
             m_plan.push_back({Gesture::ClickBox, Qt::Key_unknown, Qt::NoModifier, {},
-                kAllBoxNames[Below(kAllBoxNames.size())], 2 + Below(60)});
+                static_cast<Box>(Below(static_cast<int>(kBoxNames.size()))), 2 + Below(60)});
         } else if (roll < 94) {
             m_plan.push_back(
-                {Gesture::ClickButton, Qt::Key_unknown, Qt::NoModifier, {}, nullptr, 0});
+                {Gesture::ClickButton, Qt::Key_unknown, Qt::NoModifier, {}, Box::Text1, 0});
         } else if (roll < 98 || buttonHasFocus) {
             m_plan.push_back(Typing(' '));
         } else {
@@ -333,7 +334,7 @@ void TestRandomUse::randomUseMatchesReference()
             QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
             break;
         case Gesture::ClickBox: {
-            auto *box = window.findChild<QLineEdit *>(QString::fromLatin1(gesture.box));
+            auto *box = window.findChild<QLineEdit *>(BoxObjectName(gesture.box));
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(gesture.x, box->height() / 2));
             break;
         }

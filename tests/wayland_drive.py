@@ -19,12 +19,13 @@ X11 title bar, so no picture of weston shows the program's). Last, the user's ow
 QT_QPA_PLATFORM=wayland and a desktop without an X display both give a native Wayland window.
 Everything it started is ended by its PID, also when a check fails.
 
-Usage: wayland_drive.py PROGRAM QT_PLATFORM_PLUGIN_DIR. Exit status 0 when every check passes,
+Usage: wayland_drive.py PROGRAM QT_PLATFORM_PLUGIN_DIR WINDOW_FACTS_JSON. Exit status 0 when every check passes,
 1 when one fails, 77 when a tool it needs is missing. Leaves its pictures in the working
 directory as wayland_drive-*.png.
 """
 
 import glob
+import json
 import os
 import shutil
 import subprocess
@@ -41,8 +42,8 @@ SOURCE = os.path.dirname(HERE)
 APP_ID = "org.quillomet.Quillomet"
 DESKTOP_ENTRY = os.path.join(SOURCE, "packaging", "linux", f"{APP_ID}.desktop")
 ASSETS = os.path.join(SOURCE, "assets")
-ICON_SIZES = sorted(int(os.path.basename(path)[len("icon-"):-len(".png")])
-                    for path in glob.glob(os.path.join(ASSETS, "icon-*.png")))
+# The window's icon sizes, from the window's facts (main() reads them).
+ICON_SIZES = []
 
 SCREEN = (1024, 768)
 CLIENT_SIZE = (356, 333)
@@ -316,10 +317,12 @@ def same_icon(argb, size):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         print(__doc__)
         return 2
     program, platform_plugins = sys.argv[1], sys.argv[2]
+    with open(sys.argv[3], encoding="utf-8") as facts:
+        ICON_SIZES[:] = json.load(facts)["iconSizes"]
     for tool in ("weston", "weston-screenshooter", "Xwayland", "dbus-daemon"):
         if not shutil.which(tool):
             skip(f"{tool} is not installed")
@@ -405,7 +408,7 @@ def drive(checks, processes, program, environment, atspi, shooter, signs):
                      f"_MOTIF_WM_HINTS {list(hints.value) if hints else None}")
         icons = icon_entries(window, x)
         checks.check(all((s, s) in icons and same_icon(icons[(s, s)], s) for s in ICON_SIZES),
-                     "the window's icon is the program's, at every size of assets/",
+                     "the window's icon is the program's, at every size it has",
                      f"sizes {sorted(icons)}")
         wm_class = window.get_wm_class()
         checks.check(wm_class is not None and wm_class[0] == startup_wm_class(),

@@ -10,7 +10,9 @@
 #                                      Binaryen for its core, Node.js and npm for its tools and
 #                                      tests, Chromium, Firefox ESR and WebKit for its browser
 #                                      tests
-# --tests, --windows and --web may be given together.
+#   sh tools/install-deps.sh --assets  that, and what assets/make_assets.sh needs to draw the
+#                                      pictures and icons and cut the font subset again
+# --tests, --windows, --web and --assets may be given together.
 set -eu
 
 # Building and running.
@@ -26,6 +28,7 @@ test_packages="
     qt6-translations-l10n
     dpkg-dev lintian desktop-file-utils appstream xdotool
     libxdamage-dev libbenchmark-dev
+    imagemagick
 "
 
 # The Windows program: MinGW-w64, Debian's qtbase source and host tools for tools/windows-qt.sh,
@@ -51,13 +54,18 @@ windows_packages="
 web_packages="emscripten binaryen terser nodejs npm chromium brotli fonts-dejavu-core
     firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth xdotool"
 
+# The assets: ImageMagick draws the picture and the icons, fontTools cuts the caption font from
+# Noto Serif CJK, Python checks the captions' contrast on the picture.
+asset_packages="imagemagick fonttools fonts-noto-cjk python3"
+
 for option in "$@"; do
     case "$option" in
     --tests) packages="$packages $test_packages" ;;
     --windows) packages="$packages $windows_packages" ;;
     --web) packages="$packages $web_packages" ;;
+    --assets) packages="$packages $asset_packages" ;;
     *)
-        echo "usage: sh tools/install-deps.sh [--tests] [--windows] [--web]" >&2
+        echo "usage: sh tools/install-deps.sh [--tests] [--windows] [--web] [--assets]" >&2
         exit 2
         ;;
     esac

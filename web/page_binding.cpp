@@ -13,7 +13,9 @@
 //                                    an empty cue clears the mark
 //       A text the core sets in a box (at load, and the total at a click) goes through
 //       page.setText only when it differs from page.text(box), and that box's Change then runs
-//       to its end, cue included, before the call returns, as the desktop window's setText does.
+//       to its end, cue included, before the call returns, as the desktop window's setText does:
+//       CuedWindow (events/cued_window.h), the path the tests' fake window and the differential
+//       program take too.
 //   calculator.load()      Form8's Load: fills the six input boxes with their start texts
 //                          (18, 2, 20, 0, 22, 0); each box's Change stores its value.
 //   calculator.change(box) the box's Change, then page.showCue(box, cue); call it on every
@@ -36,28 +38,13 @@
 //   core.hintForResult(cue, total, drawnWhole) -> { toolTip, description }
 //       the result box's rules of events/result_box_rules.h, as they are named there.
 //
-//   core.controlTable() -> object, everything the page generator needs of the window:
-//       { clientWidth, clientHeight,               CSS pixels (the Pixels() rule of the table)
-//         clientWidthTwips, clientHeightTwips, twipsPerPixel,
-//         title: "Quillomet",                      the window's title
-//         captionFamilies: ["宋体", "SimSun"],      the captions' typeface, by its names
-//         labelPointSize, buttonPointSize,         the captions' size in points
-//         smallestTotalPointSize,                  the type a wide total shrinks to at the least
-//         colours: { controlFace, selection, markBackground, markText },   "#rrggbb"
-//         cueWords: { notANumber, beyondCalculation, countOutOfRange, stillInUse,
-//                     totalOutOfRange, showingPrevious },   the words the cues are made of
-//         startTexts: { Text1: "18", ... },        the six input boxes' start texts
-//         controls: [ { name, kind: "label" | "textbox" | "button", caption,
-//                       left, top, width, height,                      CSS pixels
-//                       leftTwips, topTwips, widthTwips, heightTwips,
-//                       colour: "#rrggbb" or null (the page's default), tabIndex, accessibleName,
-//                       input: { row: 1..3, quantity: "diameter" | "count", startText } or null
-//                     }, ... ] }               in the table's order (labels lie beneath the rest)
+// The window's facts that the page is built from (positions, captions, colours, the cues' words)
+// are no part of the core: tools/window_facts.cpp writes them as JSON at build time.
 //
 // Under Node (the page generator, the tests) pass the .wasm file's bytes as
 // createQuillometCore({ wasmBinary }): Emscripten 3.1.6 would fetch() it, which Node cannot do for
 // a file path.
-#include "events/control_table.h"
+#include "events/cued_window.h"
 #include "events/form8_events.h"
 #include "events/input_cues.h"
 #include "events/result_box_rules.h"
@@ -68,8 +55,6 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <array>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -82,14 +67,12 @@ std::string BoxString(Box box)
     return std::string(BoxName(box));
 }
 
-// The window's texts live in the page.
-class PageTexts final : public WindowTexts
+// The window's texts and cues live in the page.
+class PageBoxes final : public BoxTextStore, public CueSink
 {
 public:
-    PageTexts(val page, BarAreaModel &model)
+    explicit PageBoxes(val page)
         : m_page(std::move(page))
-        , m_model(model)
-        , m_events(model, *this)
     { }
 
     std::string Text(Box box) const override
@@ -97,57 +80,41 @@ public:
         return m_page.call<std::string>("text", BoxString(box));
     }
 
-    void SetText(Box box, const std::string &text) override
+    void Store(Box box, const std::string &text) override
     {
-        if (text == Text(box))
-            return;
         m_page.call<void>("setText", BoxString(box), text);
-        Change(box);
     }
 
-    // The box's Change to its end: the value stored, then the cue shown.
-    void Change(Box box)
+    void ShowCue(Box box, ModelResult, const std::string &cue) override
     {
-        if (!InputFor(box))
-            return;
-        const ModelResult result = m_events.Change(box);
-        m_page.call<void>("showCue", BoxString(box), ChangeCue(box, result, *this, m_model));
+        m_page.call<void>("showCue", BoxString(box), cue);
     }
-
-    void Click()
-    {
-        const ModelResult result = m_events.Command1Click();
-        m_page.call<void>("showCue", BoxString(Box::Text5), ClickCue(result, *this, m_model));
-    }
-
-    void Load() { m_events.Load(); }
 
 private:
     val m_page;
-    BarAreaModel &m_model;
-    Form8Events m_events;
 };
 
 class Calculator
 {
 public:
     explicit Calculator(val page)
-        : m_texts(std::move(page), m_model)
+        : m_boxes(std::move(page))
     { }
 
-    void load() { m_texts.Load(); }
+    void load() { m_window.Load(); }
 
     void change(const std::string &box)
     {
         if (const std::optional<Box> named = BoxNamed(box))
-            m_texts.Change(*named);
+            m_window.Change(*named);
     }
 
-    void click() { m_texts.Click(); }
+    void click() { m_window.Click(); }
 
 private:
     BarAreaModel m_model;
-    PageTexts m_texts;
+    PageBoxes m_boxes;
+    CuedWindow m_window {m_model, m_boxes, m_boxes};
 };
 
 std::string shortenedTotal(const std::string &total, val fits)
@@ -177,97 +144,6 @@ val hintForResult(const std::string &cue, const std::string &total, bool drawnWh
     return said;
 }
 
-val Colour(Rgb rgb)
-{
-    std::array<char, 8> text {};
-    std::snprintf(text.data(), text.size(), "#%06x", static_cast<unsigned>(rgb & 0xFFFFFFu));
-    return val(std::string(text.data()));
-}
-
-const char *KindName(Kind kind)
-{
-    switch (kind) {
-    case Kind::Label:
-        return "label";
-    case Kind::TextBox:
-        return "textbox";
-    case Kind::Button:
-        return "button";
-    }
-    return "";
-}
-
-val controlTable()
-{
-    val table = val::object();
-    table.set("clientWidth", Pixels(kClientWidth));
-    table.set("clientHeight", Pixels(kClientHeight));
-    table.set("clientWidthTwips", kClientWidth);
-    table.set("clientHeightTwips", kClientHeight);
-    table.set("twipsPerPixel", kTwipsPerPixel);
-    table.set("title", std::string(kWindowTitle));
-    val families = val::array();
-    for (const char *family : kCaptionFamilies)
-        families.call<void>("push", std::string(family));
-    table.set("captionFamilies", families);
-    table.set("labelPointSize", kLabelPointSize);
-    table.set("buttonPointSize", kButtonPointSize);
-    table.set("smallestTotalPointSize", kSmallestTotalPointSize);
-
-    val colours = val::object();
-    colours.set("controlFace", Colour(kControlFace));
-    colours.set("selection", Colour(kSelection));
-    colours.set("markBackground", Colour(kMarkBackground));
-    colours.set("markText", Colour(kMarkText));
-    table.set("colours", colours);
-
-    val cueWords = val::object();
-    cueWords.set("notANumber", std::string(kNotANumber));
-    cueWords.set("beyondCalculation", std::string(kBeyondCalculation));
-    cueWords.set("countOutOfRange", std::string(kCountOutOfRange));
-    cueWords.set("stillInUse", std::string(kStillInUse));
-    cueWords.set("totalOutOfRange", std::string(kTotalOutOfRange));
-    cueWords.set("showingPrevious", std::string(kShowingPrevious));
-    table.set("cueWords", cueWords);
-
-    val startTexts = val::object();
-    for (const InputBox &input : kInputBoxes)
-        startTexts.set(BoxString(input.box), std::string(input.startText));
-    table.set("startTexts", startTexts);
-
-    val controls = val::array();
-    for (const Control &control : kControls) {
-        val entry = val::object();
-        entry.set("name", std::string(control.name));
-        entry.set("kind", std::string(KindName(control.kind)));
-        entry.set("caption", std::string(control.caption));
-        entry.set("left", Pixels(control.left));
-        entry.set("top", Pixels(control.top));
-        entry.set("width", Pixels(control.width));
-        entry.set("height", Pixels(control.height));
-        entry.set("leftTwips", control.left);
-        entry.set("topTwips", control.top);
-        entry.set("widthTwips", control.width);
-        entry.set("heightTwips", control.height);
-        entry.set("colour", control.colour == 0 ? val::null() : Colour(control.colour));
-        entry.set("tabIndex", control.tabIndex);
-        entry.set("accessibleName", std::string(control.accessibleName));
-        val input = val::null();
-        if (const std::optional<Box> box = BoxNamed(control.name))
-            if (const std::optional<InputBox> feeds = InputFor(*box)) {
-                input = val::object();
-                input.set("row", feeds->row);
-                input.set("quantity",
-                    std::string(feeds->quantity == Quantity::Diameter ? "diameter" : "count"));
-                input.set("startText", std::string(feeds->startText));
-            }
-        entry.set("input", input);
-        controls.call<void>("push", entry);
-    }
-    table.set("controls", controls);
-    return table;
-}
-
 } // namespace
 
 EMSCRIPTEN_BINDINGS(quillomet_core)
@@ -282,5 +158,4 @@ EMSCRIPTEN_BINDINGS(quillomet_core)
     emscripten::function("hintForResult", &hintForResult);
     emscripten::function("drawsFittedTotal", &DrawsFittedTotal);
     emscripten::function("pressSelectsWholeTotal", &PressSelectsWholeTotal);
-    emscripten::function("controlTable", &controlTable);
 }

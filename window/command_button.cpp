@@ -4,10 +4,7 @@
 
 CommandButton::CommandButton(const QString &caption, QWidget *parent)
     : QPushButton(caption, parent)
-{
-    setAutoDefault(false);
-    setDefault(false);
-}
+{ }
 
 void CommandButton::keyPressEvent(QKeyEvent *event)
 {

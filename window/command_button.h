@@ -2,8 +2,9 @@
 
 #include <QPushButton>
 
-// A push button that is never the window's default: Enter in a text box does not press it. With
-// the focus on the button itself, Enter presses it like Space does, as on every desktop.
+// The window's button, which Enter presses when the button has the focus, as Space does, as on
+// every desktop: outside a dialog a QPushButton takes Space alone. Nor is it a default button
+// there, so Enter in a text box presses nothing.
 class CommandButton : public QPushButton
 {
     Q_OBJECT

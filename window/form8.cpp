@@ -1,5 +1,6 @@
 #include "window/form8.h"
 
+#include "events/accessible_names.h"
 #include "events/input_cues.h"
 #include "window/baked_pixels.h"
 #include "window/caption_font.h"
@@ -25,11 +26,10 @@
 
 namespace {
 
-QString BoxObjectName(Box box)
-{
-    const std::string_view name = BoxName(box);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
+// Every text box of the table is one of the boxes that the events name.
+static_assert(std::ranges::all_of(kControls, [](const Control &control) {
+    return control.kind != Kind::TextBox || BoxNamed(control.name).has_value();
+}));
 
 // Under any desktop theme, the light colours that the control table gives the controls.
 QPalette LightControls()
@@ -92,11 +92,13 @@ void Form8::BuildControls()
             break;
         }
         case Kind::TextBox: {
-            QLineEdit *box = QString::fromUtf8(control->name) == BoxObjectName(Box::Text5)
-                ? new ResultBox(this)
-                : new NumberBox(this);
-            box->setMaxLength(std::numeric_limits<int>::max()); // no limit, not Qt's 32767
-            widget = box;
+            const Box box = *BoxNamed(control->name);
+            QLineEdit *edit = box == Box::Text5 ? new ResultBox(this) : new NumberBox(this);
+            edit->setMaxLength(std::numeric_limits<int>::max()); // no limit, not Qt's 32767
+            m_boxes[static_cast<std::size_t>(box)] = edit;
+            if (InputFor(box))
+                connect(edit, &QLineEdit::textChanged, this, [this, box] { OnChange(box); });
+            widget = edit;
             break;
         }
         case Kind::Button: {
@@ -109,16 +111,10 @@ void Form8::BuildControls()
         }
         widget->setObjectName(QString::fromUtf8(control->name));
         widget->setGeometry(PixelRect(*control));
-        widget->setAccessibleName(QString::fromUtf8(control->accessibleName));
-        if (control->kind != Kind::Label)
+        if (control->kind != Kind::Label) {
+            widget->setAccessibleName(QString::fromStdString(AccessibleName(*control)));
             focusable.emplace_back(control->tabIndex, widget);
-    }
-
-    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
-        const auto box = static_cast<Box>(i);
-        m_boxes[i] = findChild<QLineEdit *>(BoxObjectName(box), Qt::FindDirectChildrenOnly);
-        if (InputFor(box))
-            connect(m_boxes[i], &QLineEdit::textChanged, this, [this, box] { OnChange(box); });
+        }
     }
 
     std::ranges::sort(focusable, {}, &std::pair<int, QWidget *>::first);

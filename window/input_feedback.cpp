@@ -1,6 +1,7 @@
 #include "window/input_feedback.h"
 
 #include "events/control_table.h"
+#include "events/result_box_rules.h"
 #include "window/caption_font.h"
 #include "window/number_box.h"
 
@@ -11,16 +12,19 @@ namespace {
 
 const char *const kProblemProperty = "inputProblem";
 
-// The reason of a mark, and after it the whole text when the box cannot show it whole.
+// The reason of a mark, and for a box that offers its whole text the rule of the result box.
 void UpdateHint(QLineEdit *box, bool offersWholeText)
 {
-    QString hint = box->property(kProblemProperty).toString();
-    if (offersWholeText && !TextFits(box->text(), box->font(), TextRoom(box)))
-        hint = hint.isEmpty() ? box->text() : hint + u'\n' + box->text();
-    if (box->toolTip() == hint)
-        return;
-    box->setToolTip(hint);
-    box->setAccessibleDescription(hint);
+    const QString reason = box->property(kProblemProperty).toString();
+    const bool drawnWhole = !offersWholeText || TextFits(box->text(), box->font(), TextRoom(box));
+    const ResultHint hint =
+        HintForResult(reason.toStdString(), box->text().toStdString(), drawnWhole);
+    const QString toolTip = QString::fromStdString(hint.toolTip);
+    const QString description = QString::fromStdString(hint.description);
+    if (box->toolTip() != toolTip)
+        box->setToolTip(toolTip);
+    if (box->accessibleDescription() != description)
+        box->setAccessibleDescription(description);
 }
 
 const char *const kOffersWholeTextProperty = "offersWholeText";

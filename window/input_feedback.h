@@ -9,9 +9,9 @@ class QLineEdit;
 // mark away.
 void ShowInputProblem(QLineEdit *box, const QString &reason);
 
-// From now on, whenever the box's text is too wide to be seen whole in the box's font, its
-// tooltip and accessible description hold the whole text, after the reason of a mark if it has
-// one, so that a number drawn smaller or cut short can still be read in full.
+// From now on the box's tooltip and accessible description follow HintForResult: whenever its
+// text is too wide to be seen whole in the box's font, the tooltip holds the whole text after the
+// reason of a mark, so that a number drawn smaller or shorter can still be read in full.
 void OfferWholeText(QLineEdit *box);
 
 // Brings the tooltip and accessible description up to date, for a box whose room or font changed.

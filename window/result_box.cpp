@@ -1,37 +1,33 @@
 #include "window/result_box.h"
 
-#include "events/shortened_total.h"
+#include "events/result_box_rules.h"
 #include "window/input_feedback.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontInfo>
-#include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextOption>
 
-#include <algorithm>
+#include <utility>
 
 FittedText FitText(const QString &text, const QFont &font, int room)
 {
-    if (TextFits(text, font, room))
-        return {font, text};
     const double own = QFontInfo(font).pointSizeF();
-    const double smallest = std::min(own, kSmallestTotalPointSize);
-    // Type scales almost in proportion; hinting and rounding may want a step or two more.
-    const double advance = QFontMetricsF(font).horizontalAdvance(text);
-    double size = std::clamp(own * room / advance, smallest, own);
-    QFont smaller = font;
-    smaller.setPointSizeF(size);
-    while (!TextFits(text, smaller, room) && size > smallest) {
-        size = std::max(size - 0.25, smallest);
-        smaller.setPointSizeF(size);
-    }
-    const std::string shorter = ShortenedTotal(text.toStdString(), [&](const std::string &form) {
-        return TextFits(QString::fromStdString(form), smaller, room);
-    });
-    return {smaller, QString::fromStdString(shorter)};
+    const auto sized = [&font, own](double pointSize) {
+        QFont smaller = font;
+        if (pointSize != own)
+            smaller.setPointSizeF(pointSize);
+        return smaller;
+    };
+    const FittedTotal fitted =
+        FitTotal(text.toStdString(), own, [&](const std::string &form, double pointSize) {
+            return TextFits(QString::fromStdString(form), sized(pointSize), room);
+        });
+    return {sized(fitted.pointSize), QString::fromStdString(fitted.text)};
 }
 
 ResultBox::ResultBox(QWidget *parent)
@@ -40,14 +36,29 @@ ResultBox::ResultBox(QWidget *parent)
     OfferWholeText(this);
 }
 
+void ResultBox::focusInEvent(QFocusEvent *event)
+{
+    NumberBox::focusInEvent(event);
+    m_focusCameByPress = event->reason() == Qt::MouseFocusReason;
+}
+
+void ResultBox::mousePressEvent(QMouseEvent *event)
+{
+    // A press into a window that is not active yet finds the box without the focus.
+    const bool hadFocus = !std::exchange(m_focusCameByPress, false) && hasFocus();
+    NumberBox::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && PressSelectsWholeTotal(hadFocus))
+        selectAll();
+}
+
 void ResultBox::paintEvent(QPaintEvent *event)
 {
     // Being edited, the box draws as any other: its cursor and a part of it selected go with the
     // toolkit's own layout of the whole text.
     const bool selectedWhole = !text().isEmpty() && selectionLength() == text().size();
-    const bool editing = (hasFocus() || hasSelectedText()) && !selectedWhole;
     const int room = TextRoom(this);
-    if (editing || TextFits(text(), font(), room)) {
+    if (!DrawsFittedTotal(hasFocus(), hasSelectedText(), selectedWhole)
+        || TextFits(text(), font(), room)) {
         NumberBox::paintEvent(event);
         return;
     }

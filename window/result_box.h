@@ -17,8 +17,10 @@ FittedText FitText(const QString &text, const QFont &font, int room);
 
 // The result box. A total too wide for it is drawn as FitText has it, never with a digit cut at
 // its edge, highlighted whenever it is selected whole; its text stays the whole total, for
-// copying and for screen readers, and its tooltip holds the whole total too. While the user edits
-// it, with a cursor or a part of it selected, it draws as any box.
+// copying and for screen readers, and its tooltip holds the whole total too. The press that brings
+// the focus into it selects the whole total, as in a read-out, so the fitted form stays drawn and
+// a copy takes the whole total. While the user edits it, with a cursor or a part of it selected,
+// it draws as any box.
 class ResultBox : public NumberBox
 {
     Q_OBJECT
@@ -27,7 +29,14 @@ public:
     explicit ResultBox(QWidget *parent);
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+
+private:
+    // The focus came with a press that has not reached the box yet: the toolkit gives the focus
+    // before it hands the press on.
+    bool m_focusCameByPress = false;
 };

@@ -1,30 +1,32 @@
-// Writes the web edition's page from the control table, at build time: the core module runs here
-// under Node, and its controlTable() gives every position, size, caption, colour, tab order and
-// accessible name. No fact of the window is typed in this file.
+// Writes the web edition's page at build time: index.html and style.css, beside this file, with
+// each {{name}} in them filled in from the window's facts, which tools/window_facts.cpp writes
+// from the control table as JSON: every position, size, caption, colour, tab order, the labels
+// that name each box, and the icon sizes. No fact of the window is typed in this file or in the
+// two templates.
 //
-//   node web/page/make_page.mjs --core <dir of quillomet_core.mjs and .wasm> --source <project folder>
+//   node web/page/make_page.mjs --facts <window-facts.json>
+//                          --core <dir of quillomet_core.mjs and .wasm> --source <project folder>
 //                          --site <folder to write the site into> --single <path of quillomet.html>
 //
 // The site: index.html, style.css, app.js (web/page/page.js after the core's import), the core
-// (quillomet_core.js and .wasm),
-// the picture, the caption font, the icons, manifest.webmanifest and sw.js, whose cache is named
+// (quillomet_core.js and .wasm), the picture, the caption font, the icons, manifest.webmanifest and sw.js, whose cache is named
 // after a hash of all the other files. The single file holds the same page with everything
 // inside it, for file://.
 import { createHash } from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import { parseArgs } from "node:util";
-import loadCore from "../node_core.mjs";
 
 const { values: options } = parseArgs({
     options: {
+        facts: { type: "string" },
         core: { type: "string" },
         source: { type: "string" },
         site: { type: "string" },
         single: { type: "string" },
     },
 });
-for (const name of ["core", "source", "site", "single"])
+for (const name of ["facts", "core", "source", "site", "single"])
     if (!options[name]) {
         console.error(`make_page.mjs: --${name} is missing`);
         process.exit(2);
@@ -35,21 +37,49 @@ const coreWasm = path.join(options.core, "quillomet_core.wasm");
 const assets = path.join(options.source, "assets");
 const pageSources = path.join(options.source, "web", "page");
 const fontFile = "NotoSerifCJKsc-Subset.otf";
-const iconSizes = fs.readdirSync(assets)
-    .map((name) => /^icon-(\d+)\.png$/.exec(name))
-    .filter(Boolean)
-    .map((match) => Number(match[1]))
-    .sort((a, b) => a - b);
-
-const core = await loadCore(coreModule);
-const table = core.controlTable();
+const table = JSON.parse(fs.readFileSync(options.facts, "utf8"));
+// What the page and its manifest show: a browser tab's icon, an installed app's icons, and the
+// maskable ones that an app launcher may cut to its own shape.
+const icons = [
+    ...[...table.iconSizes, ...table.webIconSizes].map((size) => ({ size, file: `icon-${size}.png` })),
+    ...table.maskableIconSizes.map((size) => ({ size, file: `icon-maskable-${size}.png`, maskable: true })),
+];
+// The few words a search engine or a share sheet shows of the page, and an installed app's: the
+// program's own, as its desktop entry says them in Chinese.
+const desktopEntry = fs.readFileSync(
+    path.join(options.source, "packaging", "linux", "org.quillomet.Quillomet.desktop"), "utf8");
+const description = /^Comment\[zh_CN\]=(.+)$/m.exec(desktopEntry)?.[1];
+if (!description) {
+    console.error("make_page.mjs: the desktop entry has no Comment[zh_CN]");
+    process.exit(1);
+}
 
 const escapeHtml = (text) => String(text).replace(/[&<>"]/g,
     (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" })[c]);
 const cssString = (text) => `"${String(text).replace(/["\\]/g, "\\$&")}"`;
 
-// The captions' face as on the desktop: the table's typeface where the system has it, else the
-// shipped subset.
+// index.html and style.css with each {{name}} filled in and their comments left out; a name
+// the template has and the values lack, or the other way round, stops the build.
+function fillTemplate(file, comment, values) {
+    const template = fs.readFileSync(path.join(pageSources, file), "utf8");
+    const used = new Set();
+    const filled = template.replace(comment, "").replace(/\n{3,}/g, "\n\n").trimStart()
+        .replace(/\{\{(\w+)\}\}/g, (_, name) => {
+            if (!(name in values)) {
+                console.error(`make_page.mjs: ${file} has {{${name}}}, which nothing fills in`);
+                process.exit(1);
+            }
+            used.add(name);
+            return values[name];
+        });
+    const unused = Object.keys(values).filter((name) => !used.has(name));
+    if (unused.length) {
+        console.error(`make_page.mjs: ${file} has no {{${unused.join("}}, {{")}}}`);
+        process.exit(1);
+    }
+    return filled;
+}
+
 const captionFamilies = [...table.captionFamilies, "Quillomet Caption"].map(cssString).join(", ")
     + ", serif";
 const boxInput = Object.fromEntries(table.controls
@@ -79,13 +109,19 @@ function controlHtml(control) {
     const name = escapeHtml(control.name);
     if (control.kind === "label")
         return `<span id="${name}" class="label" aria-hidden="true">${escapeHtml(control.caption)}</span>`;
+    // The button is named by its caption, so that its name holds the text a user sees and says.
+    // It is refused until page.js runs, which takes a press from then on, and without JavaScript.
     if (control.kind === "button")
-        return `<button id="${name}" type="button" aria-label="${escapeHtml(control.accessibleName)}">${escapeHtml(control.caption)}</button>`;
+        return `<button id="${name}" type="button" disabled autocomplete="off">${escapeHtml(control.caption)}</button>`;
+    // A box is named by the captions beside it, as a screen reader reads them out.
     const attributes = [
-        `id="${name}"`, `type="text"`, `aria-label="${escapeHtml(control.accessibleName)}"`,
+        `id="${name}"`, `type="text"`, `aria-labelledby="${escapeHtml(control.labelledBy.join(" "))}"`,
         `inputmode="${inputMode(control)}"`, `autocomplete="off"`, `autocapitalize="off"`,
         `autocorrect="off"`, `spellcheck="false"`,
     ];
+    // The start text from the first paint, before the core runs (page.js takes it up then).
+    if (boxInput[control.name])
+        attributes.push(`value="${escapeHtml(boxInput[control.name].startText)}"`);
     let html = `<input ${attributes.join(" ")}>`;
     if (!boxInput[control.name])
         html += `<span id="${name}-shown" class="shown" aria-hidden="true" hidden><span></span></span>`;
@@ -95,81 +131,44 @@ function controlHtml(control) {
 const boxNames = table.controls.filter((control) => control.kind === "textbox")
     .map((control) => control.name).sort();
 
-function bodyHtml() {
-    return [
-        `<main>`,
-        `<h1 class="visually-hidden">${escapeHtml(table.title)}</h1>`,
-        `<div id="stage"><div id="form" data-width="${table.clientWidth}" data-height="${table.clientHeight}" data-smallest-total-point-size="${table.smallestTotalPointSize}">`,
-        ...labels.map(controlHtml),
-        ...focusable.map(controlHtml),
-        `</div></div>`,
-        ...boxNames.map((name) => `<span id="${name}-cue" hidden></span>`),
-        `<div id="announce" class="visually-hidden" role="status" aria-live="polite"></div>`,
-        `<noscript><p>Quillomet 需要 JavaScript。</p></noscript>`,
-        `</main>`,
-    ].join("\n");
-}
-
 function styleCss(urls) {
     const c = table.colours;
     const rect = (r) => `left: ${r.left}px; top: ${r.top}px; width: ${r.width}px; height: ${r.height}px;`;
-    const rules = [
-        `@font-face { font-family: "Quillomet Caption"; src: url(${urls.font}) format("opentype"); font-display: block; }`,
-        `:root { color-scheme: light dark; }`,
-        // A phone's browser keeps the form's proportions instead of enlarging its text.
-        `html { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }`,
-        `html, body { margin: 0; }`,
-        `@media (prefers-color-scheme: dark) { body { background: #1e1e1e; color: #e8e8e8; } }`,
-        `.visually-hidden { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; overflow: hidden; clip-path: inset(50%); white-space: nowrap; border: 0; }`,
-        `#stage { position: relative; width: ${table.clientWidth}px; height: ${table.clientHeight}px; margin: 0 auto; overflow: hidden; }`,
-        // The form keeps the window's light colours under any colour scheme: the picture and the
-        // captions are fixed, and dark boxes would vanish on its dark band.
-        `#form { position: absolute; left: 0; top: 0; width: ${table.clientWidth}px; height: ${table.clientHeight}px; background: #ffffff url(${urls.background}) 0 0 no-repeat; transform-origin: 0 0; color-scheme: light; overflow: hidden; }`,
-        // A double tap on a box or the button is no zoom on a phone, and a tap is no slower.
-        `#form > * { position: absolute; box-sizing: border-box; margin: 0; touch-action: manipulation; }`,
-        `.label { font: ${table.labelPointSize}pt ${captionFamilies}; white-space: pre; line-height: normal; overflow: visible; }`,
-        // Text of 16 CSS px, the browser's default: a phone does not zoom in when a box takes the
-        // focus. The boxes are white with black text, as on the desktop.
-        `input { font: 16px sans-serif; padding: 0 2px; border: 1px solid #7a7a7a; border-radius: 0; background: #ffffff; color: #000000; }`,
-        `input::selection, .shown.selected > span { background: ${c.selection}; color: #ffffff; }`,
-        `button { font: ${table.buttonPointSize}pt ${captionFamilies}; white-space: pre; padding: 0; border: 1px solid #7a7a7a; border-radius: 2px; background: ${c.controlFace}; color: #000000; cursor: pointer; }`,
-        `button:active { background: #d8d8d8; }`,
-        `[aria-invalid="true"] { background: ${c.markBackground}; color: ${c.markText}; }`,
-        `.shown { display: flex; align-items: center; padding: 0 2px; border: 1px solid transparent; background: #ffffff; background-clip: padding-box; color: #000000; font-family: sans-serif; white-space: pre; overflow: hidden; pointer-events: none; }`,
-        `.shown[hidden] { display: none; }`,
-        `[aria-invalid="true"] + .shown { background-color: ${c.markBackground}; color: ${c.markText}; }`,
-        // High contrast: the system's colours, with borders that stay, and a mark that does not
-        // rest on a background colour alone.
-        `@media (forced-colors: active) { input, button, .shown { border: 2px solid CanvasText; } [aria-invalid="true"] { outline: 3px dashed Highlight; outline-offset: 1px; } }`,
-    ];
+    const controlRules = [];
     for (const control of table.controls) {
         const colour = control.colour ? ` color: ${control.colour};` : "";
-        rules.push(`#${control.name} { ${rect(control)}${colour} }`);
+        controlRules.push(`#${control.name} { ${rect(control)}${colour} }`);
         if (control.kind === "textbox" && !boxInput[control.name])
-            rules.push(`#${control.name}-shown { ${rect(control)} }`);
+            controlRules.push(`#${control.name}-shown { ${rect(control)} }`);
     }
-    return rules.join("\n") + "\n";
+    return fillTemplate("style.css", /\/\*[\s\S]*?\*\/\n?/g, {
+        fontUrl: urls.font,
+        backgroundUrl: urls.background,
+        clientWidth: table.clientWidth,
+        clientHeight: table.clientHeight,
+        labelPointSize: table.labelPointSize,
+        buttonPointSize: table.buttonPointSize,
+        captionFamilies,
+        selection: c.selection,
+        controlFace: c.controlFace,
+        markBackground: c.markBackground,
+        markText: c.markText,
+        controlRules: controlRules.join("\n"),
+    });
 }
 
-function htmlPage({ csp, head, body }) {
-    return [
-        `<!DOCTYPE html>`,
-        `<html lang="zh-CN">`,
-        `<head>`,
-        `<meta charset="utf-8">`,
-        `<meta http-equiv="Content-Security-Policy" content="${escapeHtml(csp)}">`,
-        `<meta name="viewport" content="width=device-width, initial-scale=1">`,
-        `<meta name="color-scheme" content="light dark">`,
-        `<meta name="referrer" content="no-referrer">`,
-        `<title>${escapeHtml(table.title)}</title>`,
-        ...head,
-        `</head>`,
-        `<body>`,
-        body,
-        `</body>`,
-        `</html>`,
-        ``,
-    ].join("\n");
+function htmlPage({ csp, head }) {
+    return fillTemplate("index.html", /<!--[\s\S]*?-->\n?/g, {
+        csp: escapeHtml(csp),
+        title: escapeHtml(table.title),
+        description: escapeHtml(description),
+        themeColour: table.colours.controlFace,
+        head: head.join("\n"),
+        clientWidth: table.clientWidth,
+        clientHeight: table.clientHeight,
+        controls: [...labels, ...focusable].map(controlHtml).join("\n"),
+        cues: boxNames.map((name) => `<span id="${name}-cue" hidden></span>`).join("\n"),
+    });
 }
 
 // --- the site ------------------------------------------------------------------------------
@@ -187,24 +186,26 @@ fs.copyFileSync(coreModule, path.join(site, "quillomet_core.js"));
 fs.copyFileSync(coreWasm, path.join(site, "quillomet_core.wasm"));
 fs.copyFileSync(path.join(assets, "background.jpg"), path.join(site, "background.jpg"));
 fs.copyFileSync(path.join(assets, "fonts", fontFile), path.join(site, fontFile));
-for (const size of iconSizes)
-    fs.copyFileSync(path.join(assets, `icon-${size}.png`), path.join(site, `icon-${size}.png`));
+for (const icon of icons)
+    fs.copyFileSync(path.join(assets, icon.file), path.join(site, icon.file));
 
-write("app.js", `import createQuillometCore from "./quillomet_core.js";\n\n${pageJs}\nstart(createQuillometCore);\n`);
+write("app.js", `import createQuillometCore from "./quillomet_core.js";\n\n${pageJs}\nstart(createQuillometCore, { serviceWorker: "sw.js" });\n`);
 write("style.css", styleCss({ font: fontFile, background: "background.jpg" }));
-const faviconSize = iconSizes.find((size) => size >= 32) ?? iconSizes[0];
+const faviconSize = table.iconSizes.find((size) => size >= 32) ?? table.iconSizes[0];
 write("manifest.webmanifest", JSON.stringify({
     name: table.title,
     short_name: table.title,
-    description: "钢筋截面面积计算",
+    description,
     lang: "zh-CN",
     start_url: "./",
     scope: "./",
     display: "standalone",
     background_color: table.colours.controlFace,
     theme_color: table.colours.controlFace,
-    icons: iconSizes.filter((size) => size >= 48)
-        .map((size) => ({ src: `icon-${size}.png`, sizes: `${size}x${size}`, type: "image/png" })),
+    icons: icons.filter((icon) => icon.size >= 48).map((icon) => ({
+        src: icon.file, sizes: `${icon.size}x${icon.size}`, type: "image/png",
+        ...(icon.maskable ? { purpose: "maskable" } : {}),
+    })),
 }, null, 2) + "\n");
 
 // The page's own files only, and what WebAssembly needs; no 'unsafe-eval', no inline code.
@@ -223,7 +224,6 @@ write("index.html", htmlPage({
         `<link rel="modulepreload" href="quillomet_core.js">`,
         `<script type="module" src="app.js"></script>`,
     ],
-    body: bodyHtml(),
 }));
 
 // The service worker caches what the page uses, under a name that changes with any file of the
@@ -232,7 +232,7 @@ const files = fs.readdirSync(site).sort();
 const build = createHash("sha256");
 for (const name of files)
     build.update(name).update("\0").update(fs.readFileSync(path.join(site, name)));
-const cached = files.filter((name) => !/^icon-\d+\.png$/.test(name) || name === `icon-${faviconSize}.png`);
+const cached = files.filter((name) => !/^icon-.*\.png$/.test(name) || name === `icon-${faviconSize}.png`);
 const cacheName = `quillomet-${build.digest("hex").slice(0, 16)}`;
 write("sw.js", fs.readFileSync(path.join(pageSources, "sw.js"), "utf8")
     .replace("@CACHE@", cacheName)
@@ -252,7 +252,7 @@ const singleScript = [
     coreJs.replace(exportLine, ""),
     pageJs.replace(/^export async function start\(/m, "async function start("),
     `const wasm = "${fs.readFileSync(coreWasm).toString("base64")}";`,
-    `start(createQuillometCore, { wasmBinary: Uint8Array.from(atob(wasm), (c) => c.charCodeAt(0)) });`,
+    `start(createQuillometCore, { core: { wasmBinary: Uint8Array.from(atob(wasm), (c) => c.charCodeAt(0)) } });`,
 ].join("\n");
 const singleStyle = styleCss({
     font: dataUrl("font/otf", path.join(assets, "fonts", fontFile)),
@@ -274,7 +274,6 @@ fs.writeFileSync(options.single, htmlPage({
         `<style>${singleStyle}</style>`,
         `<script type="module">${singleScript}</script>`,
     ],
-    body: bodyHtml(),
 }));
 
 console.log(`make_page.mjs: ${files.length + 1} files in ${site} (cache ${cacheName}), ${options.single}`);

@@ -5,102 +5,169 @@
 //
 // What the window does, the page does in the same order: Load fills the boxes; every edit of a
 // box outside an input-method composition runs its Change (the stored value and the cue); the
-// button runs Click. The core calls back through the three operations of `page` below.
-
-const kBoxes = ["Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7"];
+// button runs Click. The core calls back through the three operations of `page` below. What the
+// result box draws and says is the core's rule too (events/result_box_rules.h); the page only
+// measures and draws.
+//
+// The boxes are usable before the core is: the page is written with the start texts in them, and
+// what the user types or presses meanwhile is taken up when the core starts (takeUpEarlyInput).
 
 const kPixelsPerPoint = 96 / 72;
 
-export async function start(createCore, coreOptions) {
-    const core = await createCore(coreOptions ?? {});
+// options.core: what createCore takes (the single file hands it the .wasm's bytes);
+// options.serviceWorker: the worker's script, which only the site has.
+export async function start(createCore, { core: coreOptions = {}, serviceWorker } = {}) {
     const form = document.getElementById("form");
-    const boxes = Object.fromEntries(kBoxes.map((name) => [name, document.getElementById(name)]));
-    const cues = Object.fromEntries(kBoxes.map((name) => [name, ""]));
-    const button = document.getElementById("Command1");
+    const boxes = Object.fromEntries([...form.querySelectorAll("input")].map((input) => [input.id, input]));
+    const cues = Object.fromEntries(Object.keys(boxes).map((name) => [name, ""]));
+    const button = form.querySelector("button");
     const announcer = document.getElementById("announce");
-    const result = boxes.Text5;
-    const shown = document.getElementById("Text5-shown");
-    const measure = document.createElement("canvas").getContext("2d");
-    // The type a wide total shrinks to before it is drawn shorter, as on the desktop; written into
-    // the page from the control table at build time.
-    const smallestPointSize = Number(form.dataset.smallestTotalPointSize);
+    const reasonLine = document.getElementById("reason");
+    // The result box is the one box whose total the page draws for it.
+    const shown = form.querySelector(".shown");
+    const result = boxes[shown.id.replace(/-shown$/, "")];
+    const shownText = shown.firstElementChild;
+
+    // --- before the core: the boxes take typing, a press waits for the core ---
+
+    // The window's start: the focus in the first box with its start text selected, so that typing
+    // replaces it; unless the user has already gone into the page.
+    const first = form.querySelector("input");
+    if (document.activeElement === null || document.activeElement === document.body) {
+        first.focus();
+        first.select();
+    }
+    const composing = new Set();
+    for (const input of Object.values(boxes)) {
+        input.addEventListener("compositionstart", () => composing.add(input));
+        input.addEventListener("compositionend", () => composing.delete(input));
+    }
+    // A press before the core is ready is carried out once it is, after what was typed: the
+    // button keeps its place in the tab order and takes Space and Enter, and the total then
+    // matches the boxes as they stand. The page as written has it disabled, a press shown refused
+    // until this script is there to take it (and for good without JavaScript).
+    let pressedEarly = false;
+    const pressEarly = () => { pressedEarly = true; };
+    button.addEventListener("click", pressEarly);
+    button.disabled = false;
+
+    const core = await createCore(coreOptions);
 
     // --- the result box: the whole total is its value; a total too wide is drawn shorter ---
 
-    function roomOf(box) {
-        const style = getComputedStyle(box);
-        return box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    // Whether a text fits the result box at a size in points, measured on the element that draws
+    // the fitted total: it lies over the box with the box's face, language and padding, so its
+    // own resolved font and room are the box's. Its width in the form's own CSS px, whatever the
+    // form's scale on a phone; rounded as the desktop's TextFits rounds.
+    function fitsAt(text, pointSize) {
+        shownText.textContent = text;
+        shown.style.fontSize = `${pointSize}pt`;
+        const scale = shown.getBoundingClientRect().width / shown.offsetWidth;
+        const range = document.createRange();
+        range.selectNodeContents(shownText);
+        const width = range.getBoundingClientRect().width / scale;
+        const style = getComputedStyle(shown);
+        const room = shown.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+        return Math.round(width) <= room;
     }
 
-    function fontAt(style, points) {
-        return `${style.fontStyle} ${style.fontWeight} ${points * kPixelsPerPoint}px ${style.fontFamily}`;
-    }
-
-    function fits(text, font, room) {
-        measure.font = font;
-        return Math.round(measure.measureText(text).width) <= room;
-    }
-
-    // The desktop's FitText: the box's own type when the text fits; else smaller type, down to
-    // 7 pt, and at the size reached the longest form that the shared rule (the core's
-    // ShortenedTotal) finds to fit. Returns null when the whole text fits the box's own type.
+    // The core's FitTotal for the box's text, measured once for each text and face: the box is
+    // drawn anew at every selection change while it has the focus.
+    let fitted = { key: null };
     function fittedTotal(text) {
-        const style = getComputedStyle(result);
-        const room = roomOf(result);
-        const own = parseFloat(style.fontSize) / kPixelsPerPoint;
-        if (text === "" || fits(text, fontAt(style, own), room))
-            return null;
-        const smallest = Math.min(own, smallestPointSize);
-        measure.font = fontAt(style, own);
-        const advance = measure.measureText(text).width;
-        let size = Math.min(Math.max((own * room) / advance, smallest), own);
-        while (!fits(text, fontAt(style, size), room) && size > smallest)
-            size = Math.max(size - 0.25, smallest);
-        const font = fontAt(style, size);
-        const form = core.shortenedTotal(text, (candidate) => fits(candidate, font, room));
-        return { size, text: form };
+        const ownPointSize = parseFloat(getComputedStyle(result).fontSize) / kPixelsPerPoint;
+        const key = `${text}\n${ownPointSize}`;
+        if (fitted.key === key)
+            return fitted;
+        const wasHidden = shown.hidden;
+        shown.hidden = false;
+        const fit = core.fitTotal(text, ownPointSize, fitsAt);
+        shown.hidden = wasHidden;
+        fitted = { key, ...fit, whole: fit.text === text && fit.pointSize === ownPointSize };
+        return fitted;
     }
+    const forgetFit = () => { fitted = { key: null }; };
 
-    // As the desktop's result box: drawn shorter unless it is being edited (focused, and not
-    // selected whole); the box's own text, its tooltip and its description keep the whole total.
+    // The press that brings the focus into the box selects its whole text (the core's rule), on
+    // the click that ends it; until then the fitted total stays drawn. A drag that selects a part
+    // keeps that part.
+    let pressBringingFocus = false;
+    result.addEventListener("pointerdown", () => {
+        pressBringingFocus = core.pressSelectsWholeTotal(document.activeElement === result);
+    });
+    result.addEventListener("click", () => {
+        const brought = pressBringingFocus;
+        pressBringingFocus = false;
+        if (brought && result.selectionStart === result.selectionEnd)
+            result.select();
+        drawResult();
+    });
+    for (const type of ["pointercancel", "blur"])
+        result.addEventListener(type, () => { pressBringingFocus = false; });
+
+    // As the desktop's result box: the fitted total unless it is being edited; the box's own text
+    // and its tooltip keep the whole total.
     function drawResult() {
         const text = result.value;
-        const fitted = fittedTotal(text);
+        const fit = fittedTotal(text);
         const focused = document.activeElement === result;
-        const selectedWhole =
-            text !== "" && result.selectionStart === 0 && result.selectionEnd === text.length;
-        const drawn = fitted !== null && (!focused || selectedWhole);
+        const hasSelection = focused && result.selectionStart !== result.selectionEnd;
+        const selectedWhole = text !== "" && result.selectionStart === 0
+            && result.selectionEnd === text.length;
+        const held = pressBringingFocus && !hasSelection;
+        const drawn = !fit.whole
+            && (held || core.drawsFittedTotal(focused, hasSelection, focused && selectedWhole));
         shown.hidden = !drawn;
         if (drawn) {
-            shown.firstElementChild.textContent = fitted.text;
-            shown.style.fontSize = `${fitted.size}pt`;
-            shown.classList.toggle("selected", focused && selectedWhole);
+            shownText.textContent = fit.text;
+            shown.style.fontSize = `${fit.pointSize}pt`;
+            shown.classList.toggle("selected", focused && (selectedWhole || held));
         }
-        showHint(result, fitted !== null);
+        const hint = core.hintForResult(cues[result.id], text, fit.whole);
+        showHint(result, hint.toolTip, hint.description);
     }
 
-    // --- marks: the reason as tooltip and accessible description, aria-invalid, light red ---
+    // --- marks: the reason as tooltip, accessible description and visible line; aria-invalid ---
 
-    function showHint(box, offersWholeText) {
-        let hint = cues[box.id];
-        if (offersWholeText)
-            hint = hint === "" ? box.value : `${hint}\n${box.value}`;
-        const description = document.getElementById(`${box.id}-cue`);
-        if (description.textContent === hint && box.title === hint)
-            return;
-        description.textContent = hint;
-        if (hint === "") {
-            box.removeAttribute("title");
-            box.removeAttribute("aria-describedby");
-        } else {
-            box.title = hint;
-            box.setAttribute("aria-describedby", description.id);
+    function showHint(box, toolTip, description) {
+        const described = document.getElementById(`${box.id}-cue`);
+        if (described.textContent !== description) {
+            described.textContent = description;
+            if (description === "")
+                box.removeAttribute("aria-describedby");
+            else
+                box.setAttribute("aria-describedby", described.id);
         }
+        if (box.title !== toolTip) {
+            if (toolTip === "")
+                box.removeAttribute("title");
+            else
+                box.title = toolTip;
+        }
+        showReason();
     }
+
+    // The visible reason, below the form on every device (a touch screen shows no tooltip): the
+    // focused box's, else the result box's after a press that gave no total.
+    function showReason() {
+        const focused = boxes[document.activeElement?.id];
+        const reason = (focused && cues[focused.id]) || cues[result.id];
+        if (reasonLine.textContent !== reason)
+            reasonLine.textContent = reason;
+    }
+
+    // While Load runs, the boxes read as empty, as the window's are when it is created, whatever
+    // the page was written with or the user typed; the start texts Load sets are kept here.
+    let loading = false;
+    const loaded = {};
 
     const page = {
-        text: (box) => boxes[box].value,
+        text: (box) => (loading ? loaded[box] ?? "" : boxes[box].value),
         setText(box, text) {
+            if (loading) {
+                loaded[box] = text;
+                return;
+            }
             const input = boxes[box];
             input.value = text;
             // The desktop's SetText leaves the cursor at the start, so a long text shows its start.
@@ -124,11 +191,29 @@ export async function start(createCore, coreOptions) {
             if (input === result)
                 drawResult();
             else
-                showHint(input, false);
+                showHint(input, cue, cue);
         },
     };
 
     const calculator = new core.Calculator(page);
+
+    // Load on empty boxes, then each box as it stands: the start text written into the page where
+    // nobody typed, else what the user typed, which goes through its Change as typing after Load
+    // would. A box still composing gets its Change when the composition ends.
+    function takeUpEarlyInput() {
+        loading = true;
+        calculator.load();
+        loading = false;
+        for (const [box, input] of Object.entries(boxes)) {
+            const start = loaded[box] ?? "";
+            if (input.value === input.defaultValue && input.value !== start) {
+                input.value = start; // a page written without its start texts
+                input.scrollLeft = 0;
+            }
+            if (input.value !== start && !composing.has(input))
+                calculator.change(box);
+        }
+    }
 
     for (const input of Object.values(boxes)) {
         const box = input.id;
@@ -146,6 +231,8 @@ export async function start(createCore, coreOptions) {
             if (input === result)
                 drawResult();
         });
+        input.addEventListener("focus", showReason);
+        input.addEventListener("blur", showReason);
     }
     for (const type of ["focus", "blur", "select", "keyup", "pointerup"])
         result.addEventListener(type, drawResult);
@@ -157,16 +244,20 @@ export async function start(createCore, coreOptions) {
     // Enter or Space on the button, or a click, is the button's click; Enter in a box is nothing,
     // as the boxes are in no <form>.
     let announced = "";
-    button.addEventListener("click", () => {
+    // The result box's name, as its captions give it (aria-labelledby).
+    const resultName = result.getAttribute("aria-labelledby").split(" ")
+        .map((id) => document.getElementById(id).textContent).join(" ");
+    function press() {
         calculator.click();
-        // The total for screen readers, each press anew (a live region says only what changed).
-        const cue = cues.Text5;
-        let text = `${result.getAttribute("aria-label")} ${result.value}${cue ? `，${cue}` : ""}`;
+        // For screen readers, each press anew (a live region says only what changed): the new
+        // total by the box's name, or the reason there is none, never the box's text as a total.
+        const cue = cues[result.id];
+        let text = cue === "" ? `${resultName} ${result.value}` : cue;
         if (text === announced)
             text += "\u00a0";
         announced = text;
         announcer.textContent = text;
-    });
+    }
 
     // Phones: the form takes the screen's width and keeps its proportions, no taller than the
     // screen (a phone on its side, a tablet). On a desktop it keeps the control table's size
@@ -191,16 +282,20 @@ export async function start(createCore, coreOptions) {
     coarse.addEventListener("change", () => scaleToWidth(true));
     scaleToWidth(true);
 
-    calculator.load();
+    takeUpEarlyInput();
+    drawResult();
+    button.removeEventListener("click", pressEarly);
+    button.addEventListener("click", press);
+    if (pressedEarly)
+        press();
     // The caption font changes no box, but a late font may change how wide a total is drawn.
-    document.fonts.ready.then(drawResult);
+    document.fonts.ready.then(() => {
+        forgetFit();
+        drawResult();
+    });
 
-    // The window's start: the focus in Text1 with its 18 selected, so that typing replaces it.
-    boxes.Text1.focus();
-    boxes.Text1.select();
-
-    if ("serviceWorker" in navigator && location.protocol !== "file:")
-        navigator.serviceWorker.register("sw.js").catch(() => {});
+    if (serviceWorker && "serviceWorker" in navigator)
+        navigator.serviceWorker.register(serviceWorker).catch(() => {});
 
     performance.mark("quillomet-ready");
     document.documentElement.dataset.ready = "true";

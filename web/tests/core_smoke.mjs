@@ -1,10 +1,13 @@
-// The core's binding under Node with a fake page: node web/tests/core_smoke.mjs <quillomet_core.mjs>
+// The core's binding under Node with a fake page, and the window's facts that the page is built
+// from:   node web/tests/core_smoke.mjs <quillomet_core.mjs> <window-facts.json>
 import assert from "node:assert/strict";
+import fs from "node:fs";
 import loadCore from "../node_core.mjs";
 
 const core = await loadCore(process.argv[2] ?? "build-web/web/quillomet_core.mjs");
+const facts = JSON.parse(fs.readFileSync(process.argv[3] ?? "build-web/window-facts.json", "utf8"));
 // The cues' words, from the one place that holds them.
-const words = core.controlTable().cueWords;
+const words = facts.cueWords;
 const inUse = (value) => `${words.stillInUse}${value}`;
 
 // The page's boxes as a map; what the core asks of them is logged.
@@ -152,8 +155,12 @@ check("shortenedTotal with a character-count measure", () => {
     assert.equal(core.shortenedTotal("", fits(0)), "");
 });
 
-check("the control table", () => {
-    const table = core.controlTable();
+check("the core holds no build-time facts", () => {
+    assert.equal(core.controlTable, undefined);
+});
+
+check("the window's facts", () => {
+    const table = facts;
     assert.equal(table.controls.length, 18);
     assert.equal(table.clientWidth, 356);
     assert.equal(table.clientHeight, 333);
@@ -164,16 +171,32 @@ check("the control table", () => {
     assert.deepEqual(text1.input, { row: 1, quantity: "diameter", startText: "18" });
     assert.equal(text1.colour, null);
     assert.equal(text1.accessibleName, "第一排钢筋 钢筋直径");
+    assert.deepEqual(text1.labelledBy, ["Label5", "Label1"]);
     const label3 = table.controls.find((control) => control.name === "Label3");
     assert.equal(label3.colour, "#ffff00");
     const button = table.controls.find((control) => control.kind === "button");
     assert.deepEqual([button.name, button.caption, button.tabIndex], ["Command1", "计  算", 5]);
+    assert.deepEqual([button.accessibleName, button.labelledBy], ["计算", []]);
+    assert.deepEqual([label3.accessibleName, label3.labelledBy], ["", []]);
     assert.deepEqual(table.startTexts,
         { Text1: "18", Text2: "2", Text3: "20", Text4: "0", Text6: "22", Text7: "0" });
     assert.equal(table.colours.markBackground, "#ffe0e0");
     assert.equal(table.title, "Quillomet");
     assert.deepEqual(table.captionFamilies, ["宋体", "SimSun"]);
     assert.deepEqual([table.labelPointSize, table.buttonPointSize], [14.25, 12]);
+    assert.deepEqual(table.iconSizes, [16, 32, 48, 64, 128, 256]);
+});
+
+// A box's labels, read out in order, say what its accessible name says.
+check("each box is named by its labels' captions", () => {
+    const byName = Object.fromEntries(facts.controls.map((control) => [control.name, control]));
+    for (const box of facts.controls.filter((control) => control.kind === "textbox")) {
+        assert.ok(box.labelledBy.length > 0, box.name);
+        for (const label of box.labelledBy)
+            assert.equal(byName[label]?.kind, "label", `${box.name}: ${label}`);
+        assert.equal(box.labelledBy.map((label) => byName[label].caption).join(" "),
+            box.accessibleName, box.name);
+    }
 });
 
 if (failures) {

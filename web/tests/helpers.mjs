@@ -9,7 +9,6 @@ import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { launchFirefox } from "./browsers/firefox.mjs";
 import { launchWebKit } from "./browsers/webkit.mjs";
-import loadCore from "../node_core.mjs";
 
 export const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 
@@ -18,6 +17,9 @@ export const webBuildDir = path.resolve(
     process.env.QUILLOMET_WEB_BUILD ?? path.join(sourceDir, "build-web", "web"));
 export const siteDir = path.join(webBuildDir, "site");
 export const singleFile = path.join(webBuildDir, "quillomet.html");
+// The window's facts as the build writes them (tools/window_facts.cpp): <build>/window-facts.json.
+export const windowFactsFile = path.resolve(
+    process.env.QUILLOMET_WINDOW_FACTS ?? path.join(webBuildDir, "..", "window-facts.json"));
 
 const kTypes = {
     ".html": "text/html; charset=utf-8",
@@ -139,23 +141,20 @@ export async function openPage(context, url) {
     return { page, problems };
 }
 
-// The worked values of the model's own test table (tests/tst_bar_area_model.cpp, total_data()),
-// read from that file: rows of six inputs and the total that Text5 shows.
+// The model's worked totals, which its own test reads too (tests/worked_totals.tsv): rows of six
+// inputs (row 1's diameter and count, then rows 2 and 3) and the total that Text5 shows.
 export function modelTable() {
-    const source = fs.readFileSync(path.join(sourceDir, "tests", "tst_bar_area_model.cpp"), "utf8");
-    const body = /void TestBarAreaModel::total_data\(\)\s*\{([\s\S]*?)\n\}/.exec(source)[1];
-    const row = /QTest::newRow\("((?:[^"\\]|\\.)*)"\)\s*<<\s*Inputs\s*\{([^}]*)\}\s*<<\s*"((?:[^"\\]|\\.)*)"/g;
-    const rows = [];
-    for (const match of body.matchAll(row)) {
-        const inputs = [...match[2].matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((m) => m[1]);
-        rows.push({ name: match[1], inputs, shown: match[3] });
-    }
-    return rows;
+    const lines = fs.readFileSync(path.join(sourceDir, "tests", "worked_totals.tsv"), "utf8")
+        .split("\n").filter((line) => line !== "" && !line.startsWith("#"));
+    const [header, ...rows] = lines.map((line) => line.split("\t"));
+    if (header.join(" ") !== "name d1 c1 d2 c2 d3 c3 shown")
+        throw new Error(`worked_totals.tsv: unexpected columns ${header.join(" ")}`);
+    return rows.map(([name, ...rest]) => ({ name, inputs: rest.slice(0, 6), shown: rest[6] }));
 }
 
-// The control table as the page generator reads it, from the built site's core under Node.
+// The window's facts as the page generator reads them (the JSON of tools/window_facts.cpp).
 export async function controlTable() {
-    return (await loadCore(path.join(webBuildDir, "quillomet_core.mjs"))).controlTable();
+    return JSON.parse(fs.readFileSync(windowFactsFile, "utf8"));
 }
 
 // Polls a condition in the page until it holds, and fails with the last value it saw when it
@@ -173,3 +172,68 @@ export async function waitUntil(page, condition, arg, { timeout = 10000, interva
         await new Promise((resolve) => setTimeout(resolve, interval));
     }
 }
+
+// A server in front of another (an origin such as serveSite's) that holds back its answers to
+// the requests whose path matches, until released: a core that arrives late on a slow link.
+// It answers 404 to the paths that `refuse` matches (a service worker, whose cache would answer
+// in its place where a driver cannot keep workers out), forwards everything else at once, and
+// lets the browser cache nothing, so that a reload asks again. Starts released.
+export async function holdBack(origin, pattern, { refuse } = {}) {
+    let holding = false;
+    const waiting = [];
+    const server = http.createServer((request, response) => {
+        const name = new URL(request.url, origin).pathname;
+        if (refuse?.test(name)) {
+            response.writeHead(404).end();
+            return;
+        }
+        const forward = () => {
+            const headers = { ...request.headers };
+            delete headers["if-modified-since"];
+            delete headers["if-none-match"];
+            const upstream = http.request(new URL(request.url, origin), { method: request.method, headers },
+                (answer) => {
+                    const sent = { ...answer.headers, "cache-control": "no-store" };
+                    delete sent["last-modified"];
+                    delete sent.etag;
+                    response.writeHead(answer.statusCode, sent);
+                    answer.pipe(response);
+                });
+            upstream.on("error", () => response.destroy());
+            request.pipe(upstream);
+        };
+        if (holding && pattern.test(name))
+            waiting.push(forward);
+        else
+            forward();
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    return {
+        url,
+        hold: () => { holding = true; },
+        release: () => {
+            holding = false;
+            for (const forward of waiting.splice(0))
+                forward();
+        },
+        close: () => new Promise((resolve) => {
+            server.closeAllConnections();
+            server.close(resolve);
+        }),
+    };
+}
+
+// Types a text over a box's whole text, as a user who selects it first.
+export async function typeInto(page, box, text) {
+    await page.click(`#${box}`);
+    await page.keyboard.press("Control+A");
+    if (text === "")
+        await page.keyboard.press("Delete");
+    else
+        await page.keyboard.type(text);
+}
+
+// Whether the tests' browser is Chromium: the first engine QUILLOMET_BROWSER names, Chromium
+// where it is unset. A describe of what only Chromium's driver offers is skipped elsewhere.
+export const inChromium = engines()[0] === "chromium";

@@ -107,11 +107,6 @@ for (const engine of engines()) {
         before(async () => { browser = await launch(engine); });
         after(async () => { await browser?.close(); });
 
-        // Firefox draws a wide total in the box's font and the page measures it in a canvas's,
-        // with the box's padding taken off twice: the total is judged too wide and drawn shorter.
-        const measuresApart = engine === "firefox"
-            && "Firefox: the page measures a total in another font than it draws, and in less room";
-
         for (const [edition, url] of kEditions) {
             describe(`the page (${edition}, ${engine})`, () => {
                 const open = (options) => desktopPage(browser, url(), options);
@@ -240,8 +235,26 @@ for (const engine of engines()) {
                         await context.close();
                     });
 
-                test("an overflow keeps the old total with its note", { todo: measuresApart },
-                    async () => {
+                test("each box is named by the captions beside it, through aria-labelledby", async () => {
+                    const { context, page } = await open();
+                    const named = await page.evaluate(() => [...document.querySelectorAll("input")].map((box) => ({
+                        name: box.id,
+                        ariaLabel: box.getAttribute("aria-label"),
+                        captions: (box.getAttribute("aria-labelledby") ?? "").split(" ").filter(Boolean)
+                            .map((id) => document.getElementById(id)?.classList.contains("label")
+                                ? document.getElementById(id).textContent : `(${id} is no label)`),
+                    })));
+                    const boxes = table.controls.filter((c) => c.kind === "textbox");
+                    assert.deepEqual(named.map((box) => box.name).sort(), boxes.map((c) => c.name).sort());
+                    for (const box of named) {
+                        const control = boxes.find((c) => c.name === box.name);
+                        assert.equal(box.ariaLabel, null, `${box.name} has its own aria-label`);
+                        assert.equal(box.captions.join(" "), control.accessibleName, box.name);
+                    }
+                    await context.close();
+                });
+
+                test("an overflow keeps the old total with its note", async () => {
                     const { context, page } = await open();
                     await page.click("#Command1");
                     assert.equal(await value(page, "Text5"), "508.92");
@@ -251,7 +264,8 @@ for (const engine of engines()) {
                     assert.equal(await attribute(page, "#Text5", "aria-invalid"), "true");
                     const overflow = table.cueWords.totalOutOfRange + table.cueWords.showingPrevious;
                     assert.equal(await attribute(page, "#Text5", "title"), overflow);
-                    assert.ok((await textOf(page, "#announce")).includes(`508.92，${table.cueWords.totalOutOfRange}`));
+                    // The reason alone: the old total is no new one.
+                    assert.equal((await textOf(page, "#announce")).trim(), overflow);
                     // Text5 keeps its total until the next press.
                     await typeInto(page, "Text1", "18");
                     assert.equal(await value(page, "Text5"), "508.92");
@@ -260,8 +274,7 @@ for (const engine of engines()) {
                     await context.close();
                 });
 
-                test("a total too wide for Text5 is drawn shorter, never cut, and kept whole", { todo: measuresApart },
-                    async () => {
+                test("a total too wide for Text5 is drawn shorter, never cut, and kept whole", async () => {
                     const { context, page } = await open();
                     await typeInto(page, "Text1", "1e150");
                     await typeInto(page, "Text2", "1");
@@ -358,8 +371,7 @@ for (const engine of engines()) {
                         return { size: [f.offsetWidth, f.offsetHeight], x: r.left, y: r.top, width: r.width, height: r.height };
                     });
                     assert.deepEqual(form.size, [table.clientWidth, table.clientHeight]);
-                    for (const control of table.controls.filter((c) => c.kind !== "label"))
-                        assert.equal(await attribute(page, `#${control.name}`, "aria-label"), control.accessibleName);
+                    // The boxes are named by their labels, the button by its caption (tests of their own).
                     const shot = decodePng(await page.screenshot({ clip: form }));
                     assert.equal(shot.width, table.clientWidth);
                     await context.close();
@@ -411,6 +423,37 @@ for (const engine of engines()) {
                     await context.close();
                     await own.close();
                 }
+            });
+
+            test("installs as an app: 512 px and maskable icons, a theme colour, a description", async () => {
+                const context = await browser.newContext({ serviceWorkers: "block" });
+                const { page, problems } = await openPage(context, server.url);
+                const installing = await page.evaluate(async () => {
+                    const link = document.querySelector("link[rel=manifest]");
+                    const manifest = await (await fetch(link.href)).json();
+                    const icons = [];
+                    for (const icon of manifest.icons) {
+                        const image = new Image();
+                        image.src = new URL(icon.src, link.href).href;
+                        await image.decode();
+                        icons.push({ ...icon, drawn: `${image.naturalWidth}x${image.naturalHeight}` });
+                    }
+                    const meta = (name) => document.querySelector(`meta[name=${name}]`)?.content ?? null;
+                    return { manifest, icons, themeColour: meta("theme-color"), description: meta("description") };
+                });
+                for (const icon of installing.icons)
+                    assert.equal(icon.drawn, icon.sizes, icon.src);
+                const sizes = (maskable) => installing.icons
+                    .filter((icon) => (icon.purpose === "maskable") === maskable).map((icon) => icon.sizes);
+                assert.ok(sizes(false).includes("512x512"), `icons ${sizes(false)}`);
+                assert.deepEqual(sizes(true), table.maskableIconSizes.map((size) => `${size}x${size}`));
+                assert.ok(sizes(true).includes("512x512"));
+                assert.equal(installing.themeColour, table.colours.controlFace);
+                assert.equal(installing.manifest.theme_color, installing.themeColour);
+                assert.ok(installing.description, "no meta description");
+                assert.equal(installing.manifest.description, installing.description);
+                assert.deepEqual(problems, []);
+                await context.close();
             });
 
             test("works offline after one visit, also after reload; a new build replaces the cache",
@@ -510,8 +553,11 @@ if (engines().includes("chromium")) {
                         }));
                     const expected = table.controls.filter((c) => c.kind !== "label")
                         .sort((a, b) => a.tabIndex - b.tabIndex)
-                        .map((c) => [c.kind === "button" ? "button" : "textbox", c.accessibleName]);
-                    assert.deepEqual(controls.map((c) => [c.role, c.name]), expected);
+                        .map((c) => (c.kind === "button" ? ["button", c.caption] : ["textbox", c.accessibleName]));
+                    // The button is named by its caption, whose spaces a name keeps as one.
+                    const squeeze = (text) => text?.replace(/\s+/g, " ");
+                    assert.deepEqual(controls.map((c) => [c.role, squeeze(c.name)]),
+                        expected.map(([role, name]) => [role, squeeze(name)]));
                     const marked = controls.find((c) => c.name === table.controls.find((t) => t.name === "Text1").accessibleName);
                     assert.ok(marked.description.startsWith(table.cueWords.notANumber), marked.description);
                     assert.equal(marked.invalid, "true");

@@ -3,7 +3,7 @@
 # the same sources, must print the same lines. Builds the native twins itself (model/, events/
 # and the program, no Qt): one with <charconv>, as the desktop converts numbers, and one with the
 # C library's conversions that the wasm uses, run in a decimal-comma locale where one can be made.
-#   sh web/differential/differential_test.sh <source dir> <work dir> <differential_lines.js> [node]
+#   sh tests/differential/differential_test.sh <source dir> <work dir> <differential_lines.js> [node]
 # The web build's ctest runs it (test "differential"). QUILLOMET_SEED=N changes the random part.
 set -eu
 source_dir=$1
@@ -39,7 +39,7 @@ compare() {
     return 1
 }
 
-"$work_dir/native/web/differential/differential_lines" "$seed" > "$work_dir/native.txt" &
+"$work_dir/native/tests/differential/differential_lines" "$seed" > "$work_dir/native.txt" &
 native=$!
 "$node" "$wasm_program" "$seed" > "$work_dir/wasm.txt"
 wait "$native"
@@ -55,7 +55,7 @@ if command -v localedef > /dev/null && [ -e /usr/share/i18n/locales/de_DE ]; the
 fi
 [ -n "$locale_env" ] || echo "note: no decimal-comma locale here; the fallback runs in C"
 # shellcheck disable=SC2086 # the assignments, one word each
-env $locale_env "$work_dir/native-fallback/web/differential/differential_lines" "$seed" \
+env $locale_env "$work_dir/native-fallback/tests/differential/differential_lines" "$seed" \
     > "$work_dir/native-fallback.txt"
 
 status=0

@@ -1,13 +1,12 @@
 // Prints one line for every conversion of a table of edge cases, of seeded random texts and of
 // random doubles (bit patterns among them), and for every step of random sequences of the
-// window's events. Built natively and as WebAssembly (web/CMakeLists.txt), it must print the
-// same lines both ways: web/differential/differential_test.sh compares them.
+// window's events. Built natively and as WebAssembly (tests/differential/CMakeLists.txt), it must
+// print the same lines both ways: tests/differential/differential_test.sh compares them.
 //   differential_lines [seed]
 // Everything random comes from the seed through splitmix64 alone: the distributions of <random>
 // differ between C++ libraries. Under QUILLOMET_TEST_LOCALE it runs in that locale (a decimal
 // comma), which must change nothing.
-#include "events/form8_events.h"
-#include "events/input_cues.h"
+#include "events/cued_window.h"
 #include "events/shortened_total.h"
 #include "events/window_texts.h"
 #include "model/bar_area_model.h"
@@ -431,7 +430,7 @@ double RandomValue(Random &random)
     case 2: { // a row's area, as the model computes it
         const double diameter = static_cast<double>(random.Between(1, 100000)) / 100;
         const double count = random.Between(-32768, 32767);
-        return count * BarAreaModel::BarAreaPi * diameter * diameter / BarAreaModel::kAreaDivisor;
+        return count * BarAreaModel::kBarAreaPi * diameter * diameter / BarAreaModel::kAreaDivisor;
     }
     case 3: { // any magnitude, a random mantissa
         const auto mantissa = static_cast<double>(random.Next() >> 11);
@@ -489,63 +488,51 @@ void ShortenedLines(const std::string &total)
     }
 }
 
-// The page as the binding sees it (web/page_binding.cpp): a text set into a box raises its
-// Change, cue included, before SetText returns.
-class LoggedWindow final : public WindowTexts
+// The page as the binding sees it (web/page_binding.cpp), through the same CuedWindow: each text
+// set into a box and each cue shown is a line.
+class LoggedWindow final : public BoxTextStore, public CueSink
 {
 public:
-    LoggedWindow()
-        : m_events(m_model, *this)
-    { }
-
     std::string Text(Box box) const override { return m_texts[static_cast<std::size_t>(box)]; }
 
-    void SetText(Box box, const std::string &text) override
+    void Store(Box box, const std::string &text) override
     {
-        if (text == Text(box))
-            return;
-        Line(std::string("setText ") + std::string(BoxName(box)) + " " + Shown(text));
+        Line("setText " + std::string(BoxName(box)) + " " + Shown(text));
         m_texts[static_cast<std::size_t>(box)] = text;
-        Change(box);
     }
 
-    void Change(Box box)
+    void ShowCue(Box box, ModelResult result, const std::string &cue) override
     {
-        if (!InputFor(box))
-            return;
-        const ModelResult result = m_events.Change(box);
-        Line(std::string("cue ") + std::string(BoxName(box)) + " "
-            + Shown(ChangeCue(box, result, *this, m_model)));
+        Line("cue " + std::string(BoxName(box)) + " " + std::to_string(static_cast<int>(result))
+            + " " + Shown(cue));
     }
 
+    // What the user types replaces the box's text, then the page raises its Change.
     void Type(Box box, const std::string &text)
     {
         m_texts[static_cast<std::size_t>(box)] = text;
-        Change(box);
+        m_window.Change(box);
     }
 
-    void Click()
-    {
-        const ModelResult result = m_events.Command1Click();
-        Line("click " + std::to_string(static_cast<int>(result)) + " cue "
-            + Shown(ClickCue(result, *this, m_model)));
-    }
-
-    void Load() { m_events.Load(); }
+    void Click() { m_window.Click(); }
+    void Load() { m_window.Load(); }
 
     void State()
     {
         std::string line = "model";
-        for (int row = 1; row <= BarAreaModel::kRowCount; ++row)
-            line += " " + Number(m_model.Row(row).Diameter) + "x"
-                + std::to_string(m_model.Row(row).Count);
+        for (int row = 1; row <= BarAreaModel::kRowCount; ++row) {
+            line += ' ';
+            line += Number(m_model.Row(row).Diameter);
+            line += 'x';
+            line += std::to_string(m_model.Row(row).Count);
+        }
         Line(line + " total " + Number(m_model.TotalArea()) + " " + m_model.TotalText());
     }
 
 private:
     BarAreaModel m_model;
     std::array<std::string, 7> m_texts;
-    Form8Events m_events;
+    CuedWindow m_window {m_model, *this, *this};
 };
 
 void Sequence(Random &random)
@@ -557,7 +544,7 @@ void Sequence(Random &random)
         if (random.OneIn(4)) {
             window.Click();
         } else {
-            const auto box = static_cast<Box>(random.Below(7));
+            const auto box = static_cast<Box>(random.Below(static_cast<int>(kBoxNames.size())));
             std::string text;
             switch (random.Below(4)) {
             case 0: // a large diameter or count, to overflow the total

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "events/control_table.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The labels that name a control, from its labelledBy column, in that order.
+std::vector<const Control *> LabelsOf(const Control &control);
+
+// What a screen reader says for a box or the button, for every front end: the captions of the
+// labels that name it, one space between ("第一排钢筋 钢筋直径"); a control that no label names
+// says its own caption, without the spaces that spread a Chinese caption out for the eye
+// ("计  算" says "计算"). Empty for a label, which is read as its caption.
+std::string AccessibleName(const Control &control);

@@ -1,0 +1,44 @@
+#include "events/cued_window.h"
+
+#include "events/input_cues.h"
+
+CuedWindow::CuedWindow(BarAreaModel &model, BoxTextStore &texts, CueSink &cues)
+    : m_model(model)
+    , m_texts(texts)
+    , m_cues(cues)
+    , m_events(model, *this)
+{ }
+
+std::string CuedWindow::Text(Box box) const
+{
+    return m_texts.Text(box);
+}
+
+void CuedWindow::SetText(Box box, const std::string &text)
+{
+    if (text == m_texts.Text(box))
+        return;
+    m_texts.Store(box, text);
+    Change(box);
+}
+
+void CuedWindow::Load()
+{
+    m_events.Load();
+}
+
+ModelResult CuedWindow::Change(Box box)
+{
+    if (!InputFor(box))
+        return ModelResult::Success;
+    const ModelResult result = m_events.Change(box);
+    m_cues.ShowCue(box, result, ChangeCue(box, result, *this, m_model));
+    return result;
+}
+
+ModelResult CuedWindow::Click()
+{
+    const ModelResult result = m_events.Command1Click();
+    m_cues.ShowCue(Box::Text5, result, ClickCue(result, *this, m_model));
+    return result;
+}

@@ -1,0 +1,172 @@
+#include "events/result_box_rules.h"
+#include "events/shortened_total.h"
+#include "model/number_text.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+// A face whose every character is as wide as its size in points, in a box of some points' room:
+// the measure a front end gives, in a form whose largest fitting size is worked out by hand.
+FitsAtSize CharactersAtSizeFit(double room)
+{
+    return [room](const std::string &text, double pointSize) {
+        int characters = 0;
+        for (const char c : text)
+            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return characters * pointSize <= room;
+    };
+}
+
+} // namespace
+
+class TestResultBoxRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fitTotal_data();
+    void fitTotal();
+    void fitTotalTakesTheLargestSizeThatFits();
+    void drawsFittedTotal_data();
+    void drawsFittedTotal();
+    void pressSelectsWholeTotal();
+    void hintForResult_data();
+    void hintForResult();
+};
+
+void TestResultBoxRules::fitTotal_data()
+{
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<double>("ownPointSize");
+    QTest::addColumn<double>("room"); // in points of this face
+    QTest::addColumn<double>("pointSize");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("fits in its own size") << "508.92" << 9.0 << 60.0 << 9.0 << "508.92";
+    QTest::newRow("nothing to fit") << "" << 9.0 << 0.0 << 9.0 << "";
+    QTest::newRow("a quarter point less, 59.5 of 60")
+        << "1451.37" << 9.0 << 60.0 << 8.5 << "1451.37";
+    QTest::newRow("fits exactly at 7.5") << "12345678" << 9.0 << 60.0 << 7.5 << "12345678";
+    QTest::newRow("from 14.25 down to 8.5, not 7")
+        << "23560778777.36" << 14.25 << 120.0 << 8.5 << "23560778777.36";
+    QTest::newRow("the smallest size, 7, fits whole")
+        << "9959063.92" << 9.0 << 70.0 << 7.0 << "9959063.92";
+    QTest::newRow("too wide at 7: a shorter form at 7")
+        << "23560778777.36" << 14.25 << 70.0 << 7.0 << "2.3561E+10";
+    QTest::newRow("own size below 7: no smaller, a shorter form")
+        << "837832689.82" << 6.0 << 48.0 << 6.0 << "8.38E+08";
+}
+
+void TestResultBoxRules::fitTotal()
+{
+    QFETCH(QString, total);
+    QFETCH(double, ownPointSize);
+    QFETCH(double, room);
+    QFETCH(double, pointSize);
+    QFETCH(QString, shown);
+    const FittedTotal fitted =
+        FitTotal(total.toStdString(), ownPointSize, CharactersAtSizeFit(room));
+    QCOMPARE(fitted.pointSize, pointSize);
+    QCOMPARE(QString::fromStdString(fitted.text), shown);
+}
+
+// Whatever the total and the room: the total drawn whole fits at its size, and a quarter point
+// more it would not, unless that is the box's own size; a shorter form is drawn only at the
+// smallest size, where the whole total does not fit.
+void TestResultBoxRules::fitTotalTakesTheLargestSizeThatFits()
+{
+    std::mt19937_64 random(20261226);
+    std::uniform_real_distribution<double> exponent(-2, 20);
+    std::uniform_int_distribution<int> quarters(24, 80); // 6 to 20 pt
+    std::uniform_int_distribution<int> room(20, 200);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string total = number_text::FormatGeneral(std::pow(10.0, exponent(random)));
+        const double own = quarters(random) / 4.0;
+        const FitsAtSize fits = CharactersAtSizeFit(room(random));
+        const FittedTotal fitted = FitTotal(total, own, fits);
+        const std::string what = total + " from " + std::to_string(own) + " pt at "
+            + std::to_string(fitted.pointSize) + " pt: " + fitted.text;
+        QVERIFY2(fitted.pointSize <= own, what.c_str());
+        QVERIFY2(fitted.pointSize >= std::min(own, kSmallestTotalPointSize), what.c_str());
+        if (fitted.text == total) {
+            QVERIFY2(fits(total, fitted.pointSize), what.c_str());
+            QVERIFY2(
+                fitted.pointSize == own || !fits(total, fitted.pointSize + 0.25), what.c_str());
+        } else {
+            QVERIFY2(fitted.pointSize == std::min(own, kSmallestTotalPointSize), what.c_str());
+            QVERIFY2(!fits(total, fitted.pointSize), what.c_str());
+        }
+    }
+}
+
+void TestResultBoxRules::drawsFittedTotal_data()
+{
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("hasSelection");
+    QTest::addColumn<bool>("selectedWhole");
+    QTest::addColumn<bool>("draws");
+    QTest::newRow("left alone") << false << false << false << true;
+    QTest::newRow("the caret in it") << true << false << false << false;
+    QTest::newRow("a part selected") << true << true << false << false;
+    QTest::newRow("a part selected, the focus elsewhere") << false << true << false << false;
+    QTest::newRow("all selected") << true << true << true << true;
+    QTest::newRow("all selected, the focus elsewhere") << false << true << true << true;
+}
+
+void TestResultBoxRules::drawsFittedTotal()
+{
+    QFETCH(bool, focused);
+    QFETCH(bool, hasSelection);
+    QFETCH(bool, selectedWhole);
+    QFETCH(bool, draws);
+    QCOMPARE(DrawsFittedTotal(focused, hasSelection, selectedWhole), draws);
+}
+
+void TestResultBoxRules::pressSelectsWholeTotal()
+{
+    QVERIFY(PressSelectsWholeTotal(false)); // the press that brings the focus
+    QVERIFY(!PressSelectsWholeTotal(true)); // a press into the focused box places the caret
+}
+
+void TestResultBoxRules::hintForResult_data()
+{
+    QTest::addColumn<QString>("cue");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<bool>("drawnWhole");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("nothing to say") << ""
+                                    << "508.92" << true << ""
+                                    << "";
+    QTest::newRow("drawn smaller: the whole total") << ""
+                                                    << "23560778777.36" << false << "23560778777.36"
+                                                    << "";
+    QTest::newRow("a cue, drawn whole") << "结果超出数值范围"
+                                        << "508.92" << true << "结果超出数值范围"
+                                        << "结果超出数值范围";
+    QTest::newRow("a cue, then the whole total")
+        << "结果超出数值范围"
+        << "23560778777.36" << false << "结果超出数值范围\n23560778777.36"
+        << "结果超出数值范围";
+    QTest::newRow("a cue, no total") << "结果超出数值范围"
+                                     << "" << false << "结果超出数值范围"
+                                     << "结果超出数值范围";
+}
+
+void TestResultBoxRules::hintForResult()
+{
+    QFETCH(QString, cue);
+    QFETCH(QString, total);
+    QFETCH(bool, drawnWhole);
+    QFETCH(QString, toolTip);
+    QFETCH(QString, description);
+    const ResultHint hint = HintForResult(cue.toStdString(), total.toStdString(), drawnWhole);
+    QCOMPARE(QString::fromStdString(hint.toolTip), toolTip);
+    QCOMPARE(QString::fromStdString(hint.description), description);
+}
+
+QTEST_APPLESS_MAIN(TestResultBoxRules)
+#include "tst_result_box_rules.moc"
