@@ -4,8 +4,8 @@
 # for the headers that the shipped configuration sends (web/server/check_served.py: types,
 # policy, cache lifetimes, precompressed text), and it is stopped then. The web test command
 # builds the same with its tests (the core under Node, the differential test where the build
-# registers it, the page and the single file in Chromium) and runs them; the web benchmark prints
-# its figures after them, for reading only.
+# registers it, the page and the single file in Chromium, Firefox ESR and WebKit) and runs them;
+# the web benchmark prints its figures after them, for reading only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -8,7 +8,8 @@
 #                                      installer and its test under Wine need
 #   sh tools/install-deps.sh --web     that, and what the web edition needs: Emscripten and
 #                                      Binaryen for its core, Node.js and npm for its tools and
-#                                      tests, Chromium for its browser tests, nginx to serve it
+#                                      tests, Chromium, Firefox ESR and WebKit for its browser
+#                                      tests, nginx to serve it
 #   sh tools/install-deps.sh --assets  that, and what assets/make_assets.sh needs to draw the
 #                                      pictures and icons and cut the font subset again
 # --tests, --windows, --web and --assets may be given together.
@@ -46,11 +47,14 @@ windows_packages="
 
 # The web edition: Emscripten 3.1.6 with Binaryen builds the core as WebAssembly, terser shortens
 # its glue; Node.js runs it
-# at build time and in the tests, npm the page's tools; Chromium runs the browser tests; brotli
-# measures what the page downloads. cwebp (webp) and woff2_compress (woff2) make the site's picture
-# and caption font, zopfli its .gz files; nginx with its brotli modules serves the site
+# at build time and in the tests, npm the page's tools; the browser tests run in Chromium, in
+# Firefox ESR and in WebKit (WebKitWebDriver, and the MiniBrowser that libwebkit2gtk-4.1-0 ships),
+# the last two headed on an Xvfb, with xdotool's X key events where a driver's keys cannot go;
+# brotli measures what the page downloads. cwebp (webp) and woff2_compress (woff2) make the site's
+# picture and caption font, zopfli its .gz files; nginx with its brotli modules serves the site
 # (gzip_static is nginx's own).
 web_packages="emscripten binaryen terser nodejs npm chromium brotli fonts-dejavu-core
+    firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth xdotool
     webp woff2 zopfli nginx libnginx-mod-http-brotli-static libnginx-mod-http-brotli-filter"
 
 # The assets: ImageMagick draws the picture and the icons, fontTools cuts the caption font from

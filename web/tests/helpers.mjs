@@ -1,10 +1,14 @@
 // What the browser tests and the benchmark share: where the built site is, a plain static server
-// for it on 127.0.0.1, and Debian's chromium through playwright-core.
+// for it on 127.0.0.1, and the three browser engines the page is tested in (Debian's chromium
+// through playwright-core, firefox-esr through puppeteer-core over WebDriver BiDi, WebKitGTK's
+// MiniBrowser through WebKitWebDriver), each behind the same part of Playwright's Page.
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { launchFirefox } from "./browsers/firefox.mjs";
+import { launchWebKit } from "./browsers/webkit.mjs";
 
 export const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 
@@ -84,25 +88,59 @@ export function chromiumPath() {
     return process.env.CHROMIUM ?? "/usr/bin/chromium";
 }
 
-export async function launch() {
-    return chromium.launch({
-        executablePath: chromiumPath(),
-        headless: true,
-        args: ["--no-sandbox", "--disable-gpu", "--lang=zh-CN"],
-    });
+export const allEngines = ["chromium", "firefox", "webkit"];
+
+// The engines a test file runs in: QUILLOMET_BROWSER names one or several (comma-separated), and
+// all three when it is unset. A test file loops over them:
+//   for (const engine of engines()) describe(`… (${engine})`, () => { … launch(engine) … });
+export function engines() {
+    const named = (process.env.QUILLOMET_BROWSER ?? "").split(",").map((e) => e.trim()).filter(Boolean);
+    for (const engine of named)
+        if (!allEngines.includes(engine))
+            throw new Error(`QUILLOMET_BROWSER names ${engine}: one of ${allEngines.join(", ")}`);
+    return named.length > 0 ? named : allEngines;
 }
 
-// A page of the site, once its core has loaded and the start state is set.
+// A browser of the engine: browser.newContext({ viewport }) gives a context with its own storage,
+// context.newPage() a page, and both close(). In Chromium these are Playwright's own objects (so
+// a test marked Chromium-only may use the rest of Playwright); in the others they offer goto,
+// reload, close, evaluate, keyboard.type/press, click, dblclick, mouse.click and screenshot.
+export async function launch(engine = engines()[0]) {
+    if (engine === "firefox")
+        return launchFirefox();
+    if (engine === "webkit")
+        return launchWebKit();
+    if (engine !== "chromium")
+        throw new Error(`no browser engine ${engine}`);
+    // As root, Chromium's sandbox cannot start.
+    const root = process.getuid?.() === 0;
+    const browser = await chromium.launch({
+        executablePath: chromiumPath(),
+        headless: true,
+        args: [...(root ? ["--no-sandbox"] : []), "--disable-gpu", "--lang=zh-CN"],
+    });
+    browser.engine = "chromium";
+    return browser;
+}
+
+// A page of the site, once its core has loaded and the start state is set; problems collects the
+// page's errors and console errors where the engine's driver reports them (not WebKit's).
 export async function openPage(context, url) {
     const page = await context.newPage();
     const problems = [];
-    page.on("pageerror", (error) => problems.push(String(error)));
-    page.on("console", (message) => {
-        if (message.type() === "error")
-            problems.push(message.text());
-    });
+    const report = (text) => problems.push(text);
+    if (page.onProblem) {
+        page.onProblem(report);
+    } else {
+        page.on("pageerror", (error) => report(String(error)));
+        page.on("console", (message) => {
+            if (message.type() === "error")
+                report(message.text());
+        });
+    }
     await page.goto(url);
-    await page.waitForSelector("html[data-ready]");
+    await waitUntil(page, () => document.documentElement.hasAttribute("data-ready"), undefined,
+        { what: "the page to be ready" });
     return { page, problems };
 }
 
@@ -201,4 +239,4 @@ export async function typeInto(page, box, text) {
 
 // Whether the tests' browser is Chromium: the first engine QUILLOMET_BROWSER names, Chromium
 // where it is unset. A describe of what only Chromium's driver offers is skipped elsewhere.
-export const inChromium = (process.env.QUILLOMET_BROWSER || "chromium").split(",")[0].trim() === "chromium";
+export const inChromium = engines()[0] === "chromium";

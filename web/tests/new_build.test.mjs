@@ -12,7 +12,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import {
-    launch, openPage, siteDir, sourceDir, waitUntil, webBuildDir, windowFactsFile,
+    inChromium, launch, openPage, siteDir, sourceDir, waitUntil, webBuildDir, windowFactsFile,
 } from "./helpers.mjs";
 import { servePython } from "./python_server.mjs";
 
@@ -134,7 +134,9 @@ describe("a new build on a plain static server", () => {
             }
         });
 
-    test("without a worker, a reload after the new build is out gets it whole", async () => {
+    // Only Chromium's driver opens a browser whose service workers are blocked.
+    const noWorker = inChromium ? {} : { skip: "a browser without service workers is Chromium's driver's" };
+    test("without a worker, a reload after the new build is out gets it whole", noWorker, async () => {
         const server = await servePython(site);
         const context = await browser.newContext({ serviceWorkers: "block" });
         try {

@@ -22,7 +22,7 @@ import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { spawnSync } from "node:child_process";
-import { launch, serveSite, siteDir } from "./helpers.mjs";
+import { launch, serveSite, siteDir, waitUntil } from "./helpers.mjs";
 
 const KB = 1000;
 const median = (values) => {
@@ -52,13 +52,15 @@ const num = (value, width = 9) => String(value).padStart(width);
 // keystroke's figures.
 const shipped = await serveSite(siteDir);
 const server = await serveSite(siteDir, { isolated: true });
-const browser = await launch();
+// The figures are Chromium's: its driver alone throttles the network and the processor.
+const browser = await launch("chromium");
 const goals = {};
 
 async function readyTime(context, url = server.url) {
     const page = await context.newPage();
     await page.goto(url);
-    await page.waitForSelector("html[data-ready]");
+    await waitUntil(page, () => document.documentElement.hasAttribute("data-ready"), undefined,
+        { what: "the page to be ready" });
     const ready = await page.evaluate(() => performance.getEntriesByName("quillomet-ready")[0].startTime);
     return { page, ready };
 }
@@ -108,7 +110,8 @@ async function slowVisit() {
     });
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
     await page.goto(shipped.url);
-    await page.waitForSelector("html[data-ready]", { timeout: 60000 });
+    await waitUntil(page, () => document.documentElement.hasAttribute("data-ready"), undefined,
+        { timeout: 60000, what: "the page to be ready on the slow link" });
     const figures = await page.evaluate(() => {
         const paint = performance.getEntriesByName("first-contentful-paint")[0]
             ?? performance.getEntriesByName("first-paint")[0];
@@ -127,12 +130,21 @@ try {
     const context = await browser.newContext();
     const before = shipped.requests.length;
     const { page } = await readyTime(context, shipped.url);
-    await page.evaluate(async () => {
-        await navigator.serviceWorker.ready;
-        while ((await caches.keys()).length === 0 || !navigator.serviceWorker.controller)
-            await new Promise((resolve) => setTimeout(resolve, 50));
+    await waitUntil(page, async () => (await caches.keys()).length > 0
+        && navigator.serviceWorker.controller !== null, undefined,
+        { what: "the worker to cache the site and control the page" });
+    // nginx logs a request once it has sent it: wait until the log holds each file the worker
+    // cached.
+    const cached = await page.evaluate(async () => {
+        const cache = await caches.open((await caches.keys())[0]);
+        return (await cache.keys()).map((request) => new URL(request.url).pathname);
     });
-    await page.waitForTimeout(300);
+    for (let i = 0; i < 400; ++i) {
+        const logged = new Set(shipped.requests.slice(before).map((request) => request.path));
+        if (cached.every((name) => logged.has(name)))
+            break;
+        await new Promise((resolve) => setTimeout(resolve, 5));
+    }
     const visit = shipped.requests.slice(before);
     await context.close();
     const rows = [];

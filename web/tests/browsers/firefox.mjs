@@ -1,0 +1,100 @@
+// Debian's Firefox ESR through puppeteer-core over WebDriver BiDi (Firefox has no CDP, and no
+// geckodriver is packaged). A context is a BiDi user context (its own storage); its pages offer
+// the part of Playwright's Page that the page tests use. Keys and clicks are BiDi input actions,
+// which Firefox dispatches as the platform's own input.
+import { execFile } from "node:child_process";
+import { promisify } from "node:util";
+import puppeteer from "puppeteer-core";
+import { parseKey } from "./keys.mjs";
+import { startXvfb } from "./xvfb.mjs";
+
+const run = promisify(execFile);
+
+// xdotool's names of the keys the tests press.
+const kXKeys = { " ": "space", Enter: "Return", Control: "ctrl", Shift: "shift", Alt: "alt", Meta: "super" };
+
+export function firefoxPath() {
+    return process.env.FIREFOX ?? "/usr/bin/firefox-esr";
+}
+
+function firefoxPage(page, display) {
+    // A key pressed while the focus is in the browser's own controls (past the page's last box)
+    // never gets there as a BiDi action, which goes to the page: there it is an X key event from
+    // the X server's keyboard (XTEST) into the focused Firefox window, as a user's key.
+    async function xKey(combination) {
+        const { modifiers, key } = parseKey(combination);
+        const name = [...modifiers, key].map((k) => kXKeys[k] ?? k).join("+");
+        const env = { ...process.env, DISPLAY: display };
+        const { stdout } = await run("xdotool", ["search", "--onlyvisible", "--class", "firefox"], { env });
+        const window = stdout.trim().split("\n").at(-1);
+        await run("xdotool", ["windowfocus", "--sync", window, "key", "--clearmodifiers", name], { env });
+    }
+
+    const mouseClicks = (clickCount) => async (selector) => {
+        const element = await page.$(selector);
+        if (!element)
+            throw new Error(`no element ${selector} to click`);
+        await element.click({ count: clickCount });
+    };
+    return {
+        goto: (url) => page.goto(url),
+        reload: () => page.reload(),
+        close: () => page.close(),
+        evaluate: (fn, arg) => page.evaluate(fn, arg),
+        keyboard: {
+            type: (text) => page.keyboard.type(text),
+            async press(combination) {
+                if (!await page.evaluate(() => document.hasFocus()))
+                    return xKey(combination);
+                const { modifiers, key } = parseKey(combination);
+                for (const modifier of modifiers)
+                    await page.keyboard.down(modifier);
+                await page.keyboard.press(key);
+                for (const modifier of [...modifiers].reverse())
+                    await page.keyboard.up(modifier);
+            },
+        },
+        click: mouseClicks(1),
+        dblclick: mouseClicks(2),
+        mouse: { click: (x, y) => page.mouse.click(x, y) },
+        screenshot: async (options) => Buffer.from(await page.screenshot(options)),
+        onProblem(report) {
+            page.on("pageerror", (error) => report(String(error)));
+            page.on("console", (message) => {
+                if (message.type() === "error")
+                    report(message.text());
+            });
+        },
+    };
+}
+
+export async function launchFirefox() {
+    // Headed, on an X server of its own, so that it has its own controls and X input reaches them.
+    const x = await startXvfb();
+    const browser = await puppeteer.launch({
+        browser: "firefox",
+        executablePath: firefoxPath(),
+        headless: false,
+        env: { ...process.env, DISPLAY: x.display },
+        extraPrefsFirefox: { "intl.accept_languages": "zh-CN, zh" },
+    }).catch(async (error) => { await x.close(); throw error; });
+    return {
+        engine: "firefox",
+        async newContext({ viewport = { width: 800, height: 600 } } = {}) {
+            const context = await browser.createBrowserContext();
+            return {
+                async newPage() {
+                    const page = await context.newPage();
+                    await page.setViewport(viewport);
+                    await page.bringToFront();
+                    return firefoxPage(page, x.display);
+                },
+                close: () => context.close(),
+            };
+        },
+        async close() {
+            await browser.close();
+            await x.close();
+        },
+    };
+}

@@ -1,0 +1,24 @@
+// An X server of our own (Xvfb) for a browser that needs a display, on the first free display
+// number, which Xvfb itself picks and reports.
+import { spawn } from "node:child_process";
+
+export async function startXvfb({ width = 1280, height = 1024 } = {}) {
+    const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${width}x${height}x24`,
+        "-nolisten", "tcp"], { stdio: ["ignore", "ignore", "pipe", "pipe"] });
+    let errors = "";
+    server.stderr.on("data", (text) => { errors += text; });
+    const display = await new Promise((resolve, reject) => {
+        server.stdio[3].once("data", (number) => resolve(`:${String(number).trim()}`));
+        server.once("exit", (code) => reject(new Error(`Xvfb ended (${code}): ${errors}`)));
+        server.once("error", reject);
+    });
+    return {
+        display,
+        close: () => new Promise((resolve) => {
+            if (server.exitCode !== null)
+                return resolve();
+            server.once("exit", resolve);
+            server.kill();
+        }),
+    };
+}
