@@ -44,21 +44,33 @@ const table = JSON.parse(fs.readFileSync(options.facts, "utf8"));
 // What the page and its manifest show: a browser tab's icon, an installed app's icons, and the
 // maskable ones that an app launcher may cut to its own shape.
 const icons = [
-    ...[...table.iconSizes, ...table.webIconSizes].map((size) => ({ size, file: `icon-${size}.png` })),
-    ...table.maskableIconSizes.map((size) => ({ size, file: `icon-maskable-${size}.png`, maskable: true })),
+    ...[...table.iconSizes, ...table.webIconSizes].map((size) => ({
+        size,
+        file: `icon-${size}.png`,
+    })),
+    ...table.maskableIconSizes.map((size) => ({
+        size,
+        file: `icon-maskable-${size}.png`,
+        maskable: true,
+    })),
 ];
 // The few words a search engine or a share sheet shows of the page, and an installed app's: the
 // program's own, as its desktop entry says them in Chinese.
 const desktopEntry = fs.readFileSync(
-    path.join(options.source, "packaging", "linux", "org.quillomet.Quillomet.desktop"), "utf8");
+    path.join(options.source, "packaging", "linux", "org.quillomet.Quillomet.desktop"),
+    "utf8",
+);
 const description = /^Comment\[zh_CN\]=(.+)$/m.exec(desktopEntry)?.[1];
 if (!description) {
     console.error("make_page.mjs: the desktop entry has no Comment[zh_CN]");
     process.exit(1);
 }
 
-const escapeHtml = (text) => String(text).replace(/[&<>"]/g,
-    (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" })[c]);
+const escapeHtml = (text) =>
+    String(text).replace(
+        /[&<>"]/g,
+        (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" })[c],
+    );
 const cssString = (text) => `"${String(text).replace(/["\\]/g, "\\$&")}"`;
 
 // index.html and style.css with each {{name}} filled in and their comments left out; a name
@@ -66,7 +78,10 @@ const cssString = (text) => `"${String(text).replace(/["\\]/g, "\\$&")}"`;
 function fillTemplate(file, comment, values) {
     const template = fs.readFileSync(path.join(pageSources, file), "utf8");
     const used = new Set();
-    const filled = template.replace(comment, "").replace(/\n{3,}/g, "\n\n").trimStart()
+    const filled = template
+        .replace(comment, "")
+        .replace(/\n{3,}/g, "\n\n")
+        .trimStart()
         .replace(/\{\{(\w+)\}\}/g, (_, name) => {
             if (!(name in values)) {
                 console.error(`make_page.mjs: ${file} has {{${name}}}, which nothing fills in`);
@@ -83,18 +98,21 @@ function fillTemplate(file, comment, values) {
     return filled;
 }
 
-const captionFamilies = [...table.captionFamilies, "Quillomet Caption"].map(cssString).join(", ")
-    + ", serif";
-const boxInput = Object.fromEntries(table.controls
-    .filter((control) => control.kind === "textbox")
-    .map((control) => [control.name, control.input]));
+const captionFamilies =
+    [...table.captionFamilies, "Quillomet Caption"].map(cssString).join(", ") + ", serif";
+const boxInput = Object.fromEntries(
+    table.controls
+        .filter((control) => control.kind === "textbox")
+        .map((control) => [control.name, control.input]),
+);
 
 // --- the page ------------------------------------------------------------------------------
 
 // Labels first, so that the boxes and the button lie above the parts of labels they cover; the
 // rest in the table's tab order, which is then the document's own: no tabindex above 0.
 const labels = table.controls.filter((control) => control.kind === "label");
-const focusable = table.controls.filter((control) => control.kind !== "label")
+const focusable = table.controls
+    .filter((control) => control.kind !== "label")
     .sort((a, b) => a.tabIndex - b.tabIndex);
 
 // The keyboard a phone shows. A diameter takes a decimal point and never needs a sign (a circle's
@@ -103,8 +121,7 @@ const focusable = table.controls.filter((control) => control.kind !== "label")
 // nothing: no keyboard pops up over the form when it is tapped to read or copy the total.
 function inputMode(control) {
     const input = boxInput[control.name];
-    if (!input)
-        return "none";
+    if (!input) return "none";
     return input.quantity === "diameter" ? "decimal" : "text";
 }
 
@@ -118,9 +135,14 @@ function controlHtml(control) {
         return `<button id="${name}" type="button" disabled autocomplete="off">${escapeHtml(control.caption)}</button>`;
     // A box is named by the captions beside it, as a screen reader reads them out.
     const attributes = [
-        `id="${name}"`, `type="text"`, `aria-labelledby="${escapeHtml(control.labelledBy.join(" "))}"`,
-        `inputmode="${inputMode(control)}"`, `autocomplete="off"`, `autocapitalize="off"`,
-        `autocorrect="off"`, `spellcheck="false"`,
+        `id="${name}"`,
+        `type="text"`,
+        `aria-labelledby="${escapeHtml(control.labelledBy.join(" "))}"`,
+        `inputmode="${inputMode(control)}"`,
+        `autocomplete="off"`,
+        `autocapitalize="off"`,
+        `autocorrect="off"`,
+        `spellcheck="false"`,
     ];
     // The start text from the first paint, before the core runs (page.js takes it up then).
     if (boxInput[control.name])
@@ -131,12 +153,15 @@ function controlHtml(control) {
     return html;
 }
 
-const boxNames = table.controls.filter((control) => control.kind === "textbox")
-    .map((control) => control.name).sort();
+const boxNames = table.controls
+    .filter((control) => control.kind === "textbox")
+    .map((control) => control.name)
+    .sort();
 
 function styleCss(urls) {
     const c = table.colours;
-    const rect = (r) => `left: ${r.left}px; top: ${r.top}px; width: ${r.width}px; height: ${r.height}px;`;
+    const rect = (r) =>
+        `left: ${r.left}px; top: ${r.top}px; width: ${r.width}px; height: ${r.height}px;`;
     const controlRules = [];
     for (const control of table.controls) {
         const colour = control.colour ? ` color: ${control.colour};` : "";
@@ -188,15 +213,31 @@ fs.mkdirSync(site, { recursive: true });
 function run(tool, args) {
     const done = spawnSync(tool, args, { encoding: "utf8" });
     if (done.status !== 0) {
-        console.error(`make_page.mjs: ${tool} failed (${done.error?.message ?? done.stderr.trim()}); `
-            + "sh tools/install-deps.sh --web installs it");
+        console.error(
+            `make_page.mjs: ${tool} failed (${done.error?.message ?? done.stderr.trim()}); ` +
+                "sh tools/install-deps.sh --web installs it",
+        );
         process.exit(1);
     }
 }
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-page-"));
-run("cwebp", ["-quiet", "-q", "85", "-m", "6", "-metadata", "none",
-    "-crop", "0", "0", String(table.clientWidth), String(table.clientHeight),
-    path.join(assets, "background.jpg"), "-o", path.join(work, "background.webp")]);
+run("cwebp", [
+    "-quiet",
+    "-q",
+    "85",
+    "-m",
+    "6",
+    "-metadata",
+    "none",
+    "-crop",
+    "0",
+    "0",
+    String(table.clientWidth),
+    String(table.clientHeight),
+    path.join(assets, "background.jpg"),
+    "-o",
+    path.join(work, "background.webp"),
+]);
 fs.copyFileSync(path.join(assets, "fonts", fontFile), path.join(work, fontFile));
 run("woff2_compress", [path.join(work, fontFile)]);
 const background = fs.readFileSync(path.join(work, "background.webp"));
@@ -220,67 +261,109 @@ if (!coreJs.includes('"quillomet_core.wasm"')) {
     console.error("make_page.mjs: the core does not name quillomet_core.wasm");
     process.exit(1);
 }
-const coreName = writeHashed("quillomet_core", ".js",
-    coreJs.replaceAll('"quillomet_core.wasm"', JSON.stringify(wasmName)));
+const coreName = writeHashed(
+    "quillomet_core",
+    ".js",
+    coreJs.replaceAll('"quillomet_core.wasm"', JSON.stringify(wasmName)),
+);
 const backgroundName = writeHashed("background", ".webp", background);
 const fontName = writeHashed(fontFile.replace(/\.otf$/, ""), ".woff2", font);
-const iconNames = Object.fromEntries(icons.map(({ file }) =>
-    [file, writeHashed(file.replace(/\.png$/, ""), ".png", fs.readFileSync(path.join(assets, file)))]));
+const iconNames = Object.fromEntries(
+    icons.map(({ file }) => [
+        file,
+        writeHashed(file.replace(/\.png$/, ""), ".png", fs.readFileSync(path.join(assets, file))),
+    ]),
+);
 
-const appName = writeHashed("app", ".js",
-    `import createQuillometCore from "./${coreName}";\n\n${pageJs}\nstart(createQuillometCore, { serviceWorker: "sw.js" });\n`);
-const styleName = writeHashed("style", ".css", styleCss({ font: fontName, background: backgroundName }));
+const appName = writeHashed(
+    "app",
+    ".js",
+    `import createQuillometCore from "./${coreName}";\n\n${pageJs}\nstart(createQuillometCore, { serviceWorker: "sw.js" });\n`,
+);
+const styleName = writeHashed(
+    "style",
+    ".css",
+    styleCss({ font: fontName, background: backgroundName }),
+);
 const faviconSize = table.iconSizes.find((size) => size >= 32) ?? table.iconSizes[0];
 const favicon = iconNames[`icon-${faviconSize}.png`];
-const manifestName = writeHashed("manifest", ".webmanifest", JSON.stringify({
-    name: table.title,
-    short_name: table.title,
-    description,
-    lang: "zh-CN",
-    start_url: "./",
-    scope: "./",
-    display: "standalone",
-    background_color: table.colours.controlFace,
-    theme_color: table.colours.controlFace,
-    icons: icons.filter((icon) => icon.size >= 48).map((icon) => ({
-        src: iconNames[icon.file], sizes: `${icon.size}x${icon.size}`, type: "image/png",
-        ...(icon.maskable ? { purpose: "maskable" } : {}),
-    })),
-}, null, 2) + "\n");
+const manifestName = writeHashed(
+    "manifest",
+    ".webmanifest",
+    JSON.stringify(
+        {
+            name: table.title,
+            short_name: table.title,
+            description,
+            lang: "zh-CN",
+            start_url: "./",
+            scope: "./",
+            display: "standalone",
+            background_color: table.colours.controlFace,
+            theme_color: table.colours.controlFace,
+            icons: icons
+                .filter((icon) => icon.size >= 48)
+                .map((icon) => ({
+                    src: iconNames[icon.file],
+                    sizes: `${icon.size}x${icon.size}`,
+                    type: "image/png",
+                    ...(icon.maskable ? { purpose: "maskable" } : {}),
+                })),
+        },
+        null,
+        2,
+    ) + "\n",
+);
 
 // The page's own files only, and what WebAssembly needs; no 'unsafe-eval', no inline code.
 const siteCsp = [
-    "default-src 'none'", "script-src 'self' 'wasm-unsafe-eval'", "style-src 'self'",
-    "img-src 'self'", "font-src 'self'", "connect-src 'self'", "manifest-src 'self'",
-    "worker-src 'self'", "base-uri 'none'", "form-action 'none'",
+    "default-src 'none'",
+    "script-src 'self' 'wasm-unsafe-eval'",
+    "style-src 'self'",
+    "img-src 'self'",
+    "font-src 'self'",
+    "connect-src 'self'",
+    "manifest-src 'self'",
+    "worker-src 'self'",
+    "base-uri 'none'",
+    "form-action 'none'",
 ].join("; ");
-write("index.html", htmlPage({
-    csp: siteCsp,
-    head: [
-        `<link rel="icon" href="${favicon}" sizes="${faviconSize}x${faviconSize}" type="image/png">`,
-        `<link rel="manifest" href="${manifestName}">`,
-        `<link rel="stylesheet" href="${styleName}">`,
-        `<link rel="preload" href="${fontName}" as="font" type="font/woff2" crossorigin>`,
-        `<link rel="modulepreload" href="${coreName}">`,
-        // The core fetches its .wasm only once its script runs: asked for now, it comes with the
-        // script instead of a round trip later (the loader's fetch is same-origin, as this).
-        `<link rel="preload" href="${wasmName}" as="fetch" type="application/wasm" crossorigin>`,
-        `<script type="module" src="${appName}"></script>`,
-    ],
-}));
+write(
+    "index.html",
+    htmlPage({
+        csp: siteCsp,
+        head: [
+            `<link rel="icon" href="${favicon}" sizes="${faviconSize}x${faviconSize}" type="image/png">`,
+            `<link rel="manifest" href="${manifestName}">`,
+            `<link rel="stylesheet" href="${styleName}">`,
+            `<link rel="preload" href="${fontName}" as="font" type="font/woff2" crossorigin>`,
+            `<link rel="modulepreload" href="${coreName}">`,
+            // The core fetches its .wasm only once its script runs: asked for now, it comes with the
+            // script instead of a round trip later (the loader's fetch is same-origin, as this).
+            `<link rel="preload" href="${wasmName}" as="fetch" type="application/wasm" crossorigin>`,
+            `<script type="module" src="${appName}"></script>`,
+        ],
+    }),
+);
 
 // The service worker caches what the page uses, under a name that changes with any file of the
 // site (the names carry their contents; the page's own bytes are added). The manifest's larger
 // icons are for installing, which needs the network anyway.
 const files = fs.readdirSync(site).sort();
-const build = createHash("sha256").update(files.join("\0"))
+const build = createHash("sha256")
+    .update(files.join("\0"))
     .update(fs.readFileSync(path.join(site, "index.html")));
-const cached = files.filter((name) => name !== "index.html"
-    && (!/^icon-/.test(name) || name === favicon));
+const cached = files.filter(
+    (name) => name !== "index.html" && (!/^icon-/.test(name) || name === favicon),
+);
 const cacheName = `quillomet-${build.digest("hex").slice(0, 16)}`;
-write("sw.js", fs.readFileSync(path.join(pageSources, "sw.js"), "utf8")
-    .replace("@CACHE@", cacheName)
-    .replace("@FILES@", JSON.stringify(["./", ...cached])));
+write(
+    "sw.js",
+    fs
+        .readFileSync(path.join(pageSources, "sw.js"), "utf8")
+        .replace("@CACHE@", cacheName)
+        .replace("[/* @FILES@ */]", JSON.stringify(["./", ...cached])),
+);
 
 // --- the single file -----------------------------------------------------------------------
 
@@ -288,8 +371,11 @@ const dataUrlOf = (type, data) => `data:${type};base64,${data.toString("base64")
 const dataUrl = (type, file) => dataUrlOf(type, fs.readFileSync(file));
 // The core ends with its one export (a line of its own before terser joins the lines).
 const exportLine = /export default createQuillometCore;\s*$/;
-if (!exportLine.test(coreJs) || !/^export async function start\(/m.test(pageJs)
-    || /<\/script|<!--/i.test(coreJs + pageJs)) {
+if (
+    !exportLine.test(coreJs) ||
+    !/^export async function start\(/m.test(pageJs) ||
+    /<\/script|<!--/i.test(coreJs + pageJs)
+) {
     console.error("make_page.mjs: the core or page.js does not export as expected");
     process.exit(1);
 }
@@ -307,18 +393,27 @@ const sha = (text) => `'sha256-${createHash("sha256").update(text).digest("base6
 // Opened from disk the page has no origin of its own to allow: its one script and its one style
 // by their hashes, its picture, font and icon as data: URLs, and nothing to connect to.
 const singleCsp = [
-    "default-src 'none'", `script-src ${sha(singleScript)} 'wasm-unsafe-eval'`,
-    `style-src ${sha(singleStyle)}`, "img-src data:", "font-src data:", "base-uri 'none'",
+    "default-src 'none'",
+    `script-src ${sha(singleScript)} 'wasm-unsafe-eval'`,
+    `style-src ${sha(singleStyle)}`,
+    "img-src data:",
+    "font-src data:",
+    "base-uri 'none'",
     "form-action 'none'",
 ].join("; ");
 fs.mkdirSync(path.dirname(options.single), { recursive: true });
-fs.writeFileSync(options.single, htmlPage({
-    csp: singleCsp,
-    head: [
-        `<link rel="icon" href="${dataUrl("image/png", path.join(assets, `icon-${faviconSize}.png`))}" type="image/png">`,
-        `<style>${singleStyle}</style>`,
-        `<script type="module">${singleScript}</script>`,
-    ],
-}));
+fs.writeFileSync(
+    options.single,
+    htmlPage({
+        csp: singleCsp,
+        head: [
+            `<link rel="icon" href="${dataUrl("image/png", path.join(assets, `icon-${faviconSize}.png`))}" type="image/png">`,
+            `<style>${singleStyle}</style>`,
+            `<script type="module">${singleScript}</script>`,
+        ],
+    }),
+);
 
-console.log(`make_page.mjs: ${files.length + 1} files in ${site} (cache ${cacheName}), ${options.single}`);
+console.log(
+    `make_page.mjs: ${files.length + 1} files in ${site} (cache ${cacheName}), ${options.single}`,
+);

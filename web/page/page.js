@@ -18,7 +18,9 @@ const kPixelsPerPoint = 96 / 72;
 // options.serviceWorker: the worker's script, which only the site has.
 export async function start(createCore, { core: coreOptions = {}, serviceWorker } = {}) {
     const form = document.getElementById("form");
-    const boxes = Object.fromEntries([...form.querySelectorAll("input")].map((input) => [input.id, input]));
+    const boxes = Object.fromEntries(
+        [...form.querySelectorAll("input")].map((input) => [input.id, input]),
+    );
     const cues = Object.fromEntries(Object.keys(boxes).map((name) => [name, ""]));
     const button = form.querySelector("button");
     const announcer = document.getElementById("announce");
@@ -47,7 +49,9 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
     // matches the boxes as they stand. The page as written has it disabled, a press shown refused
     // until this script is there to take it (and for good without JavaScript).
     let pressedEarly = false;
-    const pressEarly = () => { pressedEarly = true; };
+    const pressEarly = () => {
+        pressedEarly = true;
+    };
     button.addEventListener("click", pressEarly);
     button.disabled = false;
 
@@ -67,7 +71,8 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
         range.selectNodeContents(shownText);
         const width = range.getBoundingClientRect().width / scale;
         const style = getComputedStyle(shown);
-        const room = shown.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+        const room =
+            shown.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
         return Math.round(width) <= room;
     }
 
@@ -77,8 +82,7 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
     function fittedTotal(text) {
         const ownPointSize = parseFloat(getComputedStyle(result).fontSize) / kPixelsPerPoint;
         const key = `${text}\n${ownPointSize}`;
-        if (fitted.key === key)
-            return fitted;
+        if (fitted.key === key) return fitted;
         const wasHidden = shown.hidden;
         shown.hidden = false;
         const fit = core.fitTotal(text, ownPointSize, fitsAt);
@@ -86,7 +90,9 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
         fitted = { key, ...fit, whole: fit.text === text && fit.pointSize === ownPointSize };
         return fitted;
     }
-    const forgetFit = () => { fitted = { key: null }; };
+    const forgetFit = () => {
+        fitted = { key: null };
+    };
 
     // The press that brings the focus into the box selects its whole text (the core's rule), on
     // the click that ends it; until then the fitted total stays drawn. A drag that selects a part
@@ -98,12 +104,13 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
     result.addEventListener("click", () => {
         const brought = pressBringingFocus;
         pressBringingFocus = false;
-        if (brought && result.selectionStart === result.selectionEnd)
-            result.select();
+        if (brought && result.selectionStart === result.selectionEnd) result.select();
         drawResult();
     });
     for (const type of ["pointercancel", "blur"])
-        result.addEventListener(type, () => { pressBringingFocus = false; });
+        result.addEventListener(type, () => {
+            pressBringingFocus = false;
+        });
 
     // As the desktop's result box: the fitted total unless it is being edited; the box's own text
     // and its tooltip keep the whole total.
@@ -112,11 +119,12 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
         const fit = fittedTotal(text);
         const focused = document.activeElement === result;
         const hasSelection = focused && result.selectionStart !== result.selectionEnd;
-        const selectedWhole = text !== "" && result.selectionStart === 0
-            && result.selectionEnd === text.length;
+        const selectedWhole =
+            text !== "" && result.selectionStart === 0 && result.selectionEnd === text.length;
         const held = pressBringingFocus && !hasSelection;
-        const drawn = !fit.whole
-            && (held || core.drawsFittedTotal(focused, hasSelection, focused && selectedWhole));
+        const drawn =
+            !fit.whole &&
+            (held || core.drawsFittedTotal(focused, hasSelection, focused && selectedWhole));
         shown.hidden = !drawn;
         if (drawn) {
             shownText.textContent = fit.text;
@@ -133,16 +141,12 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
         const described = document.getElementById(`${box.id}-cue`);
         if (described.textContent !== description) {
             described.textContent = description;
-            if (description === "")
-                box.removeAttribute("aria-describedby");
-            else
-                box.setAttribute("aria-describedby", described.id);
+            if (description === "") box.removeAttribute("aria-describedby");
+            else box.setAttribute("aria-describedby", described.id);
         }
         if (box.title !== toolTip) {
-            if (toolTip === "")
-                box.removeAttribute("title");
-            else
-                box.title = toolTip;
+            if (toolTip === "") box.removeAttribute("title");
+            else box.title = toolTip;
         }
         showReason();
     }
@@ -152,8 +156,7 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
     function showReason() {
         const focused = boxes[document.activeElement?.id];
         const reason = (focused && cues[focused.id]) || cues[result.id];
-        if (reasonLine.textContent !== reason)
-            reasonLine.textContent = reason;
+        if (reasonLine.textContent !== reason) reasonLine.textContent = reason;
     }
 
     // While Load runs, the boxes read as empty, as the window's are when it is created, whatever
@@ -162,7 +165,7 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
     const loaded = {};
 
     const page = {
-        text: (box) => (loading ? loaded[box] ?? "" : boxes[box].value),
+        text: (box) => (loading ? (loaded[box] ?? "") : boxes[box].value),
         setText(box, text) {
             if (loading) {
                 loaded[box] = text;
@@ -173,25 +176,18 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
             // The desktop's SetText leaves the cursor at the start, so a long text shows its start.
             // A box without the focus keeps it so (a phone's browser may focus a box whose
             // selection is set).
-            if (document.activeElement === input)
-                input.setSelectionRange(0, 0);
+            if (document.activeElement === input) input.setSelectionRange(0, 0);
             input.scrollLeft = 0;
-            if (input === result)
-                drawResult();
+            if (input === result) drawResult();
         },
         showCue(box, cue) {
             const input = boxes[box];
-            if (cues[box] === cue)
-                return; // keystrokes in a box that stays valid cost nothing here
+            if (cues[box] === cue) return; // keystrokes in a box that stays valid cost nothing here
             cues[box] = cue;
-            if (cue === "")
-                input.removeAttribute("aria-invalid");
-            else
-                input.setAttribute("aria-invalid", "true");
-            if (input === result)
-                drawResult();
-            else
-                showHint(input, cue, cue);
+            if (cue === "") input.removeAttribute("aria-invalid");
+            else input.setAttribute("aria-invalid", "true");
+            if (input === result) drawResult();
+            else showHint(input, cue, cue);
         },
     };
 
@@ -205,31 +201,27 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
         calculator.load();
         loading = false;
         for (const [box, input] of Object.entries(boxes)) {
-            const start = loaded[box] ?? "";
-            if (input.value === input.defaultValue && input.value !== start) {
-                input.value = start; // a page written without its start texts
+            const startText = loaded[box] ?? "";
+            if (input.value === input.defaultValue && input.value !== startText) {
+                input.value = startText; // a page written without its start texts
                 input.scrollLeft = 0;
             }
-            if (input.value !== start && !composing.has(input))
-                calculator.change(box);
+            if (input.value !== startText && !composing.has(input)) calculator.change(box);
         }
     }
 
     for (const input of Object.values(boxes)) {
         const box = input.id;
         input.addEventListener("input", (event) => {
-            if (!event.isComposing)
-                calculator.change(box);
-            if (input === result)
-                drawResult();
+            if (!event.isComposing) calculator.change(box);
+            if (input === result) drawResult();
         });
         // The committed text of an input method; its input event may come while still composing.
         input.addEventListener("compositionend", () => calculator.change(box));
         // A double-click selects the whole number, not the word between a point and an "e".
         input.addEventListener("dblclick", () => {
             input.select();
-            if (input === result)
-                drawResult();
+            if (input === result) drawResult();
         });
         input.addEventListener("focus", showReason);
         input.addEventListener("blur", showReason);
@@ -237,24 +229,25 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
     for (const type of ["focus", "blur", "select", "keyup", "pointerup"])
         result.addEventListener(type, drawResult);
     document.addEventListener("selectionchange", () => {
-        if (document.activeElement === result)
-            drawResult();
+        if (document.activeElement === result) drawResult();
     });
 
     // Enter or Space on the button, or a click, is the button's click; Enter in a box is nothing,
     // as the boxes are in no <form>.
     let announced = "";
     // The result box's name, as its captions give it (aria-labelledby).
-    const resultName = result.getAttribute("aria-labelledby").split(" ")
-        .map((id) => document.getElementById(id).textContent).join(" ");
+    const resultName = result
+        .getAttribute("aria-labelledby")
+        .split(" ")
+        .map((id) => document.getElementById(id).textContent)
+        .join(" ");
     function press() {
         calculator.click();
         // For screen readers, each press anew (a live region says only what changed): the new
         // total by the box's name, or the reason there is none, never the box's text as a total.
         const cue = cues[result.id];
         let text = cue === "" ? `${resultName} ${result.value}` : cue;
-        if (text === announced)
-            text += "\u00a0";
+        if (text === announced) text += "\u00a0";
         announced = text;
         announcer.textContent = text;
     }
@@ -269,11 +262,12 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
         const width = Number(form.dataset.width);
         const height = Number(form.dataset.height);
         const room = document.documentElement.clientWidth;
-        if (room === scaledFor && force !== true)
-            return;
+        if (room === scaledFor && force !== true) return;
         scaledFor = room;
         const tall = document.documentElement.clientHeight / height;
-        const scale = coarse.matches ? Math.min(room / width, Math.max(tall, 1)) : Math.min(1, room / width);
+        const scale = coarse.matches
+            ? Math.min(room / width, Math.max(tall, 1))
+            : Math.min(1, room / width);
         form.style.transform = scale === 1 ? "" : `scale(${scale})`;
         form.parentElement.style.width = `${width * scale}px`;
         form.parentElement.style.height = `${height * scale}px`;
@@ -286,8 +280,7 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
     drawResult();
     button.removeEventListener("click", pressEarly);
     button.addEventListener("click", press);
-    if (pressedEarly)
-        press();
+    if (pressedEarly) press();
     // The caption font changes no box, but a late font may change how wide a total is drawn.
     document.fonts.ready.then(() => {
         forgetFit();

@@ -3,34 +3,51 @@
 // the two lines below; a new build is a new script, which caches its own files and, once active,
 // deletes the caches of the builds before it.
 const kCache = "@CACHE@";
-const kFiles = @FILES@;
+const kFiles = [/* @FILES@ */];
 
 // The page is asked of the server anew ("no-cache": the browser's HTTP cache may answer only what
 // the server confirms). Every other file's name carries its content, so whatever cache holds that
 // name holds the right bytes, and the files the page has just loaded are not downloaded again.
 self.addEventListener("install", (event) => {
-    event.waitUntil(caches.open(kCache)
-        .then((cache) => cache.addAll(kFiles.map((file) =>
-            new Request(file, { cache: file === "./" ? "no-cache" : "default" }))))
-        .then(() => self.skipWaiting()));
+    event.waitUntil(
+        caches
+            .open(kCache)
+            .then((cache) =>
+                cache.addAll(
+                    kFiles.map(
+                        (file) =>
+                            new Request(file, { cache: file === "./" ? "no-cache" : "default" }),
+                    ),
+                ),
+            )
+            .then(() => self.skipWaiting()),
+    );
 });
 
 self.addEventListener("activate", (event) => {
     event.waitUntil(
-        caches.keys()
-            .then((names) => Promise.all(names
-                .filter((name) => name.startsWith("quillomet-") && name !== kCache)
-                .map((name) => caches.delete(name))))
-            .then(() => self.clients.claim()));
+        caches
+            .keys()
+            .then((names) =>
+                Promise.all(
+                    names
+                        .filter((name) => name.startsWith("quillomet-") && name !== kCache)
+                        .map((name) => caches.delete(name)),
+                ),
+            )
+            .then(() => self.clients.claim()),
+    );
 });
 
 // The page's own files from the cache; anything else, and a file of a build not yet cached, from
 // the network as usual. The page asks for nothing of another origin.
 self.addEventListener("fetch", (event) => {
     const request = event.request;
-    if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin)
-        return;
-    event.respondWith(caches.open(kCache)
-        .then((cache) => cache.match(request, { ignoreSearch: true }))
-        .then((cached) => cached ?? fetch(request)));
+    if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+    event.respondWith(
+        caches
+            .open(kCache)
+            .then((cache) => cache.match(request, { ignoreSearch: true }))
+            .then((cached) => cached ?? fetch(request)),
+    );
 });

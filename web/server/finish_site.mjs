@@ -22,23 +22,32 @@ for (const name of ["site", "template", "conf"])
 
 const page = fs.readFileSync(path.join(options.site, "index.html"), "utf8");
 const meta = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(page);
-const policy = meta?.[1].replace(/&quot;/g, '"').replace(/&#39;/g, "'").replace(/&amp;/g, "&");
+const policy = meta?.[1]
+    .replace(/&quot;/g, '"')
+    .replace(/&#39;/g, "'")
+    .replace(/&amp;/g, "&");
 // Within nginx's double quotes a quote, a backslash or a $ (a variable) would change the policy.
 if (!policy || /["\\$]/.test(policy)) {
-    console.error("finish_site.mjs: index.html states no Content-Security-Policy that fits a header");
+    console.error(
+        "finish_site.mjs: index.html states no Content-Security-Policy that fits a header",
+    );
     process.exit(1);
 }
 fs.mkdirSync(path.dirname(options.conf), { recursive: true });
-fs.writeFileSync(options.conf, fs.readFileSync(options.template, "utf8")
-    .replace("@CONTENT_SECURITY_POLICY@", policy));
+fs.writeFileSync(
+    options.conf,
+    fs.readFileSync(options.template, "utf8").replace("@CONTENT_SECURITY_POLICY@", policy),
+);
 
 // gzip by Debian's zopfli, which packs the same format some 5 % tighter than gzip -9, slowly:
 // fine once a build.
 function zopfli(file) {
     const done = spawnSync("zopfli", ["--i15", "-c", file], { maxBuffer: 1 << 28 });
     if (done.status !== 0) {
-        console.error(`finish_site.mjs: zopfli failed (${done.error?.message ?? String(done.stderr).trim()}); `
-            + "sh tools/install-deps.sh --web installs it");
+        console.error(
+            `finish_site.mjs: zopfli failed (${done.error?.message ?? String(done.stderr).trim()}); ` +
+                "sh tools/install-deps.sh --web installs it",
+        );
         process.exit(1);
     }
     return done.stdout;
@@ -48,16 +57,18 @@ const kText = new Set([".html", ".css", ".js", ".mjs", ".wasm", ".webmanifest", 
 let written = 0;
 for (const name of fs.readdirSync(options.site).sort()) {
     const file = path.join(options.site, name);
-    if (!kText.has(path.extname(name)) || !fs.statSync(file).isFile())
-        continue;
+    if (!kText.has(path.extname(name)) || !fs.statSync(file).isFile()) continue;
     const data = fs.readFileSync(file);
     fs.writeFileSync(`${file}.gz`, zopfli(file));
-    fs.writeFileSync(`${file}.br`, zlib.brotliCompressSync(data, {
-        params: {
-            [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
-            [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length,
-        },
-    }));
+    fs.writeFileSync(
+        `${file}.br`,
+        zlib.brotliCompressSync(data, {
+            params: {
+                [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+                [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length,
+            },
+        }),
+    );
     written += 1;
 }
 console.log(`finish_site.mjs: ${options.conf}, and ${written} files compressed in ${options.site}`);

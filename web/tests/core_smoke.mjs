@@ -55,12 +55,18 @@ function check(name, test) {
 check("load fills the six boxes, each Change running inside its setText", (calculator, page) => {
     calculator.load();
     assert.deepEqual(page.log, [
-        "setText Text1 18", "showCue Text1 ",
-        "setText Text2 2", "showCue Text2 ",
-        "setText Text3 20", "showCue Text3 ",
-        "setText Text4 0", "showCue Text4 ",
-        "setText Text6 22", "showCue Text6 ",
-        "setText Text7 0", "showCue Text7 ",
+        "setText Text1 18",
+        "showCue Text1 ",
+        "setText Text2 2",
+        "showCue Text2 ",
+        "setText Text3 20",
+        "showCue Text3 ",
+        "setText Text4 0",
+        "showCue Text4 ",
+        "setText Text6 22",
+        "showCue Text6 ",
+        "setText Text7 0",
+        "showCue Text7 ",
     ]);
 });
 
@@ -91,8 +97,7 @@ check("a bad text gives the cue, and the last good value stays in use", (calcula
     type(calculator, page, "Text1", "1x");
     assert.equal(page.cues.get("Text1"), words.notANumber + inUse(18));
     type(calculator, page, "Text2", "2.5");
-    assert.equal(page.cues.get("Text2"),
-        words.countOutOfRange + inUse(2));
+    assert.equal(page.cues.get("Text2"), words.countOutOfRange + inUse(2));
     type(calculator, page, "Text3", "1e400");
     assert.equal(page.cues.get("Text3"), words.beyondCalculation + inUse(20));
     calculator.click();
@@ -167,7 +172,8 @@ check("the window's facts", () => {
     const text1 = table.controls.find((control) => control.name === "Text1");
     assert.deepEqual(
         [text1.kind, text1.left, text1.top, text1.width, text1.height, text1.leftTwips],
-        ["textbox", 96, 56, 65, 25, 1440]);
+        ["textbox", 96, 56, 65, 25, 1440],
+    );
     assert.deepEqual(text1.input, { row: 1, quantity: "diameter", startText: "18" });
     assert.equal(text1.colour, null);
     assert.equal(text1.accessibleName, "第一排钢筋 钢筋直径");
@@ -178,8 +184,14 @@ check("the window's facts", () => {
     assert.deepEqual([button.name, button.caption, button.tabIndex], ["Command1", "计  算", 5]);
     assert.deepEqual([button.accessibleName, button.labelledBy], ["计算", []]);
     assert.deepEqual([label3.accessibleName, label3.labelledBy], ["", []]);
-    assert.deepEqual(table.startTexts,
-        { Text1: "18", Text2: "2", Text3: "20", Text4: "0", Text6: "22", Text7: "0" });
+    assert.deepEqual(table.startTexts, {
+        Text1: "18",
+        Text2: "2",
+        Text3: "20",
+        Text4: "0",
+        Text6: "22",
+        Text7: "0",
+    });
     assert.equal(table.colours.markBackground, "#ffe0e0");
     assert.equal(table.title, "Quillomet");
     assert.deepEqual(table.captionFamilies, ["宋体", "SimSun"]);
@@ -194,8 +206,11 @@ check("each box is named by its labels' captions", () => {
         assert.ok(box.labelledBy.length > 0, box.name);
         for (const label of box.labelledBy)
             assert.equal(byName[label]?.kind, "label", `${box.name}: ${label}`);
-        assert.equal(box.labelledBy.map((label) => byName[label].caption).join(" "),
-            box.accessibleName, box.name);
+        assert.equal(
+            box.labelledBy.map((label) => byName[label].caption).join(" "),
+            box.accessibleName,
+            box.name,
+        );
     }
 });
 

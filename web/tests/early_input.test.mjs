@@ -24,20 +24,33 @@ after(async () => {
     await server?.close();
 });
 
-const texts = (page) => page.evaluate(() =>
-    Object.fromEntries([...document.querySelectorAll("#form input")].map((input) => [input.id, input.value])));
+const texts = (page) =>
+    page.evaluate(() =>
+        Object.fromEntries(
+            [...document.querySelectorAll("#form input")].map((input) => [input.id, input.value]),
+        ),
+    );
 const ready = (page) => page.evaluate(() => document.documentElement.dataset.ready === "true");
 
 // The page as a slow link shows it: loaded once, then reloaded with its core held back.
 async function pageWithoutCore() {
-    const context = await browser.newContext({ viewport: { width: 800, height: 600 }, serviceWorkers: "block" });
+    const context = await browser.newContext({
+        viewport: { width: 800, height: 600 },
+        serviceWorkers: "block",
+    });
     const { page, problems } = await openPage(context, held.url);
     held.hold();
-    await page.evaluate(() => { window.beforeReload = true; });
+    await page.evaluate(() => {
+        window.beforeReload = true;
+    });
     await page.reload();
     // The new document, its form parsed (a driver may return from a reload a little early).
-    await waitUntil(page, () => !window.beforeReload && document.getElementById("Command1") !== null,
-        undefined, { what: "the reloaded page" });
+    await waitUntil(
+        page,
+        () => !window.beforeReload && document.getElementById("Command1") !== null,
+        undefined,
+        { what: "the reloaded page" },
+    );
     return { context, page, problems };
 }
 
@@ -45,13 +58,17 @@ test("the first paint shows the start texts, with the focus in Text1 and 18 sele
     const { context, page } = await pageWithoutCore();
     try {
         assert.equal(await ready(page), false, "the core was not held back");
-        const expected = Object.fromEntries(Object.keys(await texts(page))
-            .map((box) => [box, table.startTexts[box] ?? ""]));
+        const expected = Object.fromEntries(
+            Object.keys(await texts(page)).map((box) => [box, table.startTexts[box] ?? ""]),
+        );
         assert.deepEqual(await texts(page), expected);
-        assert.deepEqual(await page.evaluate(() => {
-            const box = document.activeElement;
-            return [box.id, box.selectionStart, box.selectionEnd];
-        }), ["Text1", 0, table.startTexts.Text1.length]);
+        assert.deepEqual(
+            await page.evaluate(() => {
+                const box = document.activeElement;
+                return [box.id, box.selectionStart, box.selectionEnd];
+            }),
+            ["Text1", 0, table.startTexts.Text1.length],
+        );
     } finally {
         held.release();
         await context.close();
@@ -74,15 +91,24 @@ test("typed and pressed before the core is ready: the texts stand, go through Ch
         assert.equal(await ready(page), false, "the core was not held back");
         assert.equal((await texts(page)).Text5, "");
         held.release();
-        await waitUntil(page, () => document.documentElement.dataset.ready === "true", undefined,
-            { what: "the page to be ready" });
+        await waitUntil(page, () => document.documentElement.dataset.ready === "true", undefined, {
+            what: "the page to be ready",
+        });
         const typed = await texts(page);
         assert.deepEqual([typed.Text1, typed.Text2, typed.Text3], ["25", "4", "20x"]);
         // 25 × 25 × 3.1415 ÷ 4 × 4; Text3's 20x is not used (Text4's count is 0 anyway).
-        await waitUntil(page, () => document.getElementById("Text5").value === "1963.44", undefined,
-            { what: "the early press's total" });
-        assert.equal(await page.evaluate(() => document.getElementById("Text3").getAttribute("aria-invalid")),
-            "true");
+        await waitUntil(
+            page,
+            () => document.getElementById("Text5").value === "1963.44",
+            undefined,
+            { what: "the early press's total" },
+        );
+        assert.equal(
+            await page.evaluate(() =>
+                document.getElementById("Text3").getAttribute("aria-invalid"),
+            ),
+            "true",
+        );
         // The focus and the caret stay where the user left them.
         assert.deepEqual(await page.evaluate(() => [document.activeElement.id]), ["Command1"]);
         // The model holds the texts as typed after Load: a row computed from them alone.
@@ -105,12 +131,16 @@ test("a box still untouched when the core starts keeps its start text and the ca
         await page.click("#Text4");
         await page.keyboard.press("End");
         held.release();
-        await waitUntil(page, () => document.documentElement.dataset.ready === "true", undefined,
-            { what: "the page to be ready" });
-        assert.deepEqual(await page.evaluate(() => {
-            const box = document.activeElement;
-            return [box.id, box.value, box.selectionStart, box.selectionEnd];
-        }), ["Text4", table.startTexts.Text4, 1, 1]);
+        await waitUntil(page, () => document.documentElement.dataset.ready === "true", undefined, {
+            what: "the page to be ready",
+        });
+        assert.deepEqual(
+            await page.evaluate(() => {
+                const box = document.activeElement;
+                return [box.id, box.value, box.selectionStart, box.selectionEnd];
+            }),
+            ["Text4", table.startTexts.Text4, 1, 1],
+        );
         await page.click("#Command1");
         assert.equal((await texts(page)).Text5, "508.92");
     } finally {

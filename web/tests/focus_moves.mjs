@@ -12,15 +12,18 @@ export const outsideThePage = "outside the page";
 export async function pressFrom(page, key, from) {
     await page.keyboard.press(key);
     const outside = from === outsideThePage;
-    return waitUntil(page, ([was, away]) => {
-        const now = (document.hasFocus() && document.activeElement?.id) || away;
-        return now !== was && now;
-    }, [from, outsideThePage], { what: `${key} to move the focus from ${from}`, timeout: outside ? 1000 : 10000 })
-        .catch((error) => {
-            if (outside)
-                return from;
-            throw error;
-        });
+    return waitUntil(
+        page,
+        ([was, away]) => {
+            const now = (document.hasFocus() && document.activeElement?.id) || away;
+            return now !== was && now;
+        },
+        [from, outsideThePage],
+        { what: `${key} to move the focus from ${from}`, timeout: outside ? 1000 : 10000 },
+    ).catch((error) => {
+        if (outside) return from;
+        throw error;
+    });
 }
 
 // Out past one end of the page's controls, through the browser's own if it has any, and in again

@@ -14,12 +14,14 @@ export const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url
 
 // The build's web folder (build-web/web by default): the site in site/, the single file beside it.
 export const webBuildDir = path.resolve(
-    process.env.QUILLOMET_WEB_BUILD ?? path.join(sourceDir, "build-web", "web"));
+    process.env.QUILLOMET_WEB_BUILD ?? path.join(sourceDir, "build-web", "web"),
+);
 export const siteDir = path.join(webBuildDir, "site");
 export const singleFile = path.join(webBuildDir, "quillomet.html");
 // The window's facts as the build writes them (tools/window_facts.cpp): <build>/window-facts.json.
 export const windowFactsFile = path.resolve(
-    process.env.QUILLOMET_WINDOW_FACTS ?? path.join(webBuildDir, "..", "window-facts.json"));
+    process.env.QUILLOMET_WINDOW_FACTS ?? path.join(webBuildDir, "..", "window-facts.json"),
+);
 
 const kTypes = {
     ".html": "text/html; charset=utf-8",
@@ -50,15 +52,16 @@ export async function serveWithNode(dir = siteDir, { isolated = false } = {}) {
         }
         const url = new URL(request.url, "http://127.0.0.1");
         let name = decodeURIComponent(url.pathname);
-        if (name.endsWith("/"))
-            name += "index.html";
+        if (name.endsWith("/")) name += "index.html";
         const file = path.join(state.dir, path.normalize(name));
         served.push(url.pathname);
         if (!file.startsWith(state.dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
             response.writeHead(404).end();
             return;
         }
-        const headers = { "Content-Type": kTypes[path.extname(file)] ?? "application/octet-stream" };
+        const headers = {
+            "Content-Type": kTypes[path.extname(file)] ?? "application/octet-stream",
+        };
         if (isolated) {
             headers["Cross-Origin-Opener-Policy"] = "same-origin";
             headers["Cross-Origin-Embedder-Policy"] = "require-corp";
@@ -73,14 +76,21 @@ export async function serveWithNode(dir = siteDir, { isolated = false } = {}) {
         url: `${origin}/`,
         served,
         // Serves another folder from now on, as a web server given a new build.
-        serveFrom: (other) => { state.dir = other; },
+        serveFrom: (other) => {
+            state.dir = other;
+        },
         // Answers nothing, as a network that is gone, until resumed.
-        stop: () => { state.stopped = true; },
-        resume: () => { state.stopped = false; },
-        close: () => new Promise((resolve) => {
-            server.closeAllConnections();
-            server.close(resolve);
-        }),
+        stop: () => {
+            state.stopped = true;
+        },
+        resume: () => {
+            state.stopped = false;
+        },
+        close: () =>
+            new Promise((resolve) => {
+                server.closeAllConnections();
+                server.close(resolve);
+            }),
     };
 }
 
@@ -94,7 +104,10 @@ export const allEngines = ["chromium", "firefox", "webkit"];
 // all three when it is unset. A test file loops over them:
 //   for (const engine of engines()) describe(`… (${engine})`, () => { … launch(engine) … });
 export function engines() {
-    const named = (process.env.QUILLOMET_BROWSER ?? "").split(",").map((e) => e.trim()).filter(Boolean);
+    const named = (process.env.QUILLOMET_BROWSER ?? "")
+        .split(",")
+        .map((e) => e.trim())
+        .filter(Boolean);
     for (const engine of named)
         if (!allEngines.includes(engine))
             throw new Error(`QUILLOMET_BROWSER names ${engine}: one of ${allEngines.join(", ")}`);
@@ -106,12 +119,9 @@ export function engines() {
 // a test marked Chromium-only may use the rest of Playwright); in the others they offer goto,
 // reload, close, evaluate, keyboard.type/press, click, dblclick, mouse.click and screenshot.
 export async function launch(engine = engines()[0]) {
-    if (engine === "firefox")
-        return launchFirefox();
-    if (engine === "webkit")
-        return launchWebKit();
-    if (engine !== "chromium")
-        throw new Error(`no browser engine ${engine}`);
+    if (engine === "firefox") return launchFirefox();
+    if (engine === "webkit") return launchWebKit();
+    if (engine !== "chromium") throw new Error(`no browser engine ${engine}`);
     // As root, Chromium's sandbox cannot start.
     const root = process.getuid?.() === 0;
     const browser = await chromium.launch({
@@ -134,21 +144,23 @@ export async function openPage(context, url) {
     } else {
         page.on("pageerror", (error) => report(String(error)));
         page.on("console", (message) => {
-            if (message.type() === "error")
-                report(message.text());
+            if (message.type() === "error") report(message.text());
         });
     }
     await page.goto(url);
-    await waitUntil(page, () => document.documentElement.hasAttribute("data-ready"), undefined,
-        { what: "the page to be ready" });
+    await waitUntil(page, () => document.documentElement.hasAttribute("data-ready"), undefined, {
+        what: "the page to be ready",
+    });
     return { page, problems };
 }
 
 // The model's worked totals, which its own test reads too (tests/worked_totals.tsv): rows of six
 // inputs (row 1's diameter and count, then rows 2 and 3) and the total that Text5 shows.
 export function modelTable() {
-    const lines = fs.readFileSync(path.join(sourceDir, "tests", "worked_totals.tsv"), "utf8")
-        .split("\n").filter((line) => line !== "" && !line.startsWith("#"));
+    const lines = fs
+        .readFileSync(path.join(sourceDir, "tests", "worked_totals.tsv"), "utf8")
+        .split("\n")
+        .filter((line) => line !== "" && !line.startsWith("#"));
     const [header, ...rows] = lines.map((line) => line.split("\t"));
     if (header.join(" ") !== "name d1 c1 d2 c2 d3 c3 shown")
         throw new Error(`worked_totals.tsv: unexpected columns ${header.join(" ")}`);
@@ -163,15 +175,21 @@ export async function controlTable() {
 // Polls a condition in the page until it holds, and fails with the last value it saw when it
 // does not within the time. The condition may be async: its promise is awaited in the page
 // before it is judged, so a pending promise never counts as true.
-export async function waitUntil(page, condition, arg, { timeout = 10000, interval = 50, what } = {}) {
+export async function waitUntil(
+    page,
+    condition,
+    arg,
+    { timeout = 10000, interval = 50, what } = {},
+) {
     const deadline = Date.now() + timeout;
     let last;
     for (;;) {
         last = await page.evaluate(condition, arg);
-        if (last)
-            return last;
+        if (last) return last;
         if (Date.now() > deadline)
-            throw new Error(`waited ${timeout} ms for ${what ?? String(condition)}; last saw ${JSON.stringify(last)}`);
+            throw new Error(
+                `waited ${timeout} ms for ${what ?? String(condition)}; last saw ${JSON.stringify(last)}`,
+            );
         await new Promise((resolve) => setTimeout(resolve, interval));
     }
 }
@@ -194,36 +212,39 @@ export async function holdBack(origin, pattern, { refuse } = {}) {
             const headers = { ...request.headers };
             delete headers["if-modified-since"];
             delete headers["if-none-match"];
-            const upstream = http.request(new URL(request.url, origin), { method: request.method, headers },
+            const upstream = http.request(
+                new URL(request.url, origin),
+                { method: request.method, headers },
                 (answer) => {
                     const sent = { ...answer.headers, "cache-control": "no-store" };
                     delete sent["last-modified"];
                     delete sent.etag;
                     response.writeHead(answer.statusCode, sent);
                     answer.pipe(response);
-                });
+                },
+            );
             upstream.on("error", () => response.destroy());
             request.pipe(upstream);
         };
-        if (holding && pattern.test(name))
-            waiting.push(forward);
-        else
-            forward();
+        if (holding && pattern.test(name)) waiting.push(forward);
+        else forward();
     });
     await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
     const url = `http://127.0.0.1:${server.address().port}/`;
     return {
         url,
-        hold: () => { holding = true; },
+        hold: () => {
+            holding = true;
+        },
         release: () => {
             holding = false;
-            for (const forward of waiting.splice(0))
-                forward();
+            for (const forward of waiting.splice(0)) forward();
         },
-        close: () => new Promise((resolve) => {
-            server.closeAllConnections();
-            server.close(resolve);
-        }),
+        close: () =>
+            new Promise((resolve) => {
+                server.closeAllConnections();
+                server.close(resolve);
+            }),
     };
 }
 
@@ -231,10 +252,8 @@ export async function holdBack(origin, pattern, { refuse } = {}) {
 export async function typeInto(page, box, text) {
     await page.click(`#${box}`);
     await page.keyboard.press("Control+A");
-    if (text === "")
-        await page.keyboard.press("Delete");
-    else
-        await page.keyboard.type(text);
+    if (text === "") await page.keyboard.press("Delete");
+    else await page.keyboard.type(text);
 }
 
 // Whether the tests' browser is Chromium: the first engine QUILLOMET_BROWSER names, Chromium

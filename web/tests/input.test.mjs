@@ -9,16 +9,23 @@ import { decodePng } from "./browsers/png.mjs";
 import { roundTheEnd } from "./focus_moves.mjs";
 import { engines, launch, openPage } from "./helpers.mjs";
 
-const plainPage = pathToFileURL(path.join(path.dirname(fileURLToPath(import.meta.url)),
-    "fixtures", "plain_input.html")).href;
+const plainPage = pathToFileURL(
+    path.join(path.dirname(fileURLToPath(import.meta.url)), "fixtures", "plain_input.html"),
+).href;
 
 // What the page saw since the last look, where the focus is, and the focused box's text and
 // selection.
-const look = (page) => page.evaluate(() => {
-    const seen = window.seen.splice(0);
-    const box = document.activeElement;
-    return { seen, focus: box?.id ?? "", text: box?.value, selection: [box?.selectionStart, box?.selectionEnd] };
-});
+const look = (page) =>
+    page.evaluate(() => {
+        const seen = window.seen.splice(0);
+        const box = document.activeElement;
+        return {
+            seen,
+            focus: box?.id ?? "",
+            text: box?.value,
+            selection: [box?.selectionStart, box?.selectionEnd],
+        };
+    });
 
 for (const engine of engines()) {
     describe(`keys and clicks are real input (${engine})`, () => {
@@ -37,14 +44,21 @@ for (const engine of engines()) {
 
         test("typing replaces a selection; Tab and Shift+Tab move the focus", async () => {
             await page.keyboard.type("25");
-            assert.deepEqual(await look(page), { seen: ["key 2 true", "key 5 true"], focus: "first",
-                text: "25", selection: [2, 2] });
+            assert.deepEqual(await look(page), {
+                seen: ["key 2 true", "key 5 true"],
+                focus: "first",
+                text: "25",
+                selection: [2, 2],
+            });
             await page.keyboard.press("Tab");
             assert.equal((await look(page)).focus, "second");
             await page.keyboard.press("Shift+Tab");
             const back = await look(page);
             assert.equal(back.focus, "first");
-            assert.ok(back.seen.every((event) => event.endsWith(" true")), back.seen.join());
+            assert.ok(
+                back.seen.every((event) => event.endsWith(" true")),
+                back.seen.join(),
+            );
         });
 
         test("Tab past the last control and Shift+Tab past the first come round", async () => {
@@ -84,9 +98,12 @@ for (const engine of engines()) {
             await look(page);
             for (const key of [" ", "Enter"]) {
                 await page.keyboard.press(key);
-                const after = await look(page);
-                assert.equal(after.focus, "go");
-                assert.ok(after.seen.includes("click go true"), `${JSON.stringify(key)}: ${after.seen}`);
+                const pressed = await look(page);
+                assert.equal(pressed.focus, "go");
+                assert.ok(
+                    pressed.seen.includes("click go true"),
+                    `${JSON.stringify(key)}: ${pressed.seen}`,
+                );
             }
         });
 
@@ -102,10 +119,12 @@ for (const engine of engines()) {
         });
 
         test("a screenshot of a rectangle shows its pixels", async () => {
-            const picture = decodePng(await page.screenshot({ clip: { x: 20, y: 60, width: 40, height: 30 } }));
+            const picture = decodePng(
+                await page.screenshot({ clip: { x: 20, y: 60, width: 40, height: 30 } }),
+            );
             const scale = await page.evaluate(() => devicePixelRatio);
             assert.deepEqual([picture.width, picture.height], [40 * scale, 30 * scale]);
-            const middle = ((15 * scale) * picture.width + 20 * scale) * 4;
+            const middle = (15 * scale * picture.width + 20 * scale) * 4;
             assert.deepEqual([...picture.data.subarray(middle, middle + 3)], [255, 0, 0]);
         });
     });

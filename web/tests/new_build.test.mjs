@@ -12,7 +12,14 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import {
-    inChromium, launch, openPage, siteDir, sourceDir, waitUntil, webBuildDir, windowFactsFile,
+    inChromium,
+    launch,
+    openPage,
+    siteDir,
+    sourceDir,
+    waitUntil,
+    webBuildDir,
+    windowFactsFile,
 } from "./helpers.mjs";
 import { servePython } from "./python_server.mjs";
 
@@ -28,8 +35,7 @@ function deployedBuild() {
     site = path.join(work, "deployed");
     fs.cpSync(siteDir, site, { recursive: true });
     const then = new Date(Date.now() - 10 * 24 * 3600 * 1000);
-    for (const name of fs.readdirSync(site))
-        fs.utimesSync(path.join(site, name), then, then);
+    for (const name of fs.readdirSync(site)) fs.utimesSync(path.join(site, name), then, then);
 }
 
 // Build B: the generator run on a copy of the page's sources and of the core, each marked.
@@ -38,11 +44,15 @@ function makeNextBuild() {
     const core = path.join(work, "core");
     // The project's folders as they are, by links, but for a copy of the page's own.
     fs.mkdirSync(path.join(source, "web"), { recursive: true });
-    for (const name of fs.readdirSync(sourceDir).filter((name) => name !== "web"))
+    for (const name of fs.readdirSync(sourceDir).filter((entry) => entry !== "web"))
         fs.symlinkSync(path.join(sourceDir, name), path.join(source, name));
-    for (const name of fs.readdirSync(path.join(sourceDir, "web")).filter((name) => name !== "page"))
+    for (const name of fs
+        .readdirSync(path.join(sourceDir, "web"))
+        .filter((entry) => entry !== "page"))
         fs.symlinkSync(path.join(sourceDir, "web", name), path.join(source, "web", name));
-    fs.cpSync(path.join(sourceDir, "web", "page"), path.join(source, "web", "page"), { recursive: true });
+    fs.cpSync(path.join(sourceDir, "web", "page"), path.join(source, "web", "page"), {
+        recursive: true,
+    });
     fs.mkdirSync(core);
     for (const name of ["quillomet_core.mjs", "quillomet_core.wasm"])
         fs.copyFileSync(path.join(webBuildDir, name), path.join(core, name));
@@ -52,31 +62,50 @@ function makeNextBuild() {
         assert.match(text, /<html lang="zh-CN">/);
         return text.replace(/<html lang="zh-CN">/, '<html lang="zh-CN" data-page-build="B">');
     });
-    edit(path.join(page, "page.js"), (text) => `${text}\ndocument.documentElement.dataset.scriptBuild = "B";\n`);
+    edit(
+        path.join(page, "page.js"),
+        (text) => `${text}\ndocument.documentElement.dataset.scriptBuild = "B";\n`,
+    );
     edit(path.join(page, "style.css"), (text) => `${text}\n:root { --style-build: B; }\n`);
     edit(path.join(core, "quillomet_core.mjs"), (text) => `globalThis.coreBuild = "B";\n${text}`);
     nextSite = path.join(work, "site");
-    const made = spawnSync(process.execPath, [path.join(sourceDir, "web", "page", "make_page.mjs"),
-        "--facts", windowFactsFile, "--core", core, "--source", source, "--site", nextSite,
-        "--single", path.join(work, "quillomet.html")], { encoding: "utf8" });
+    const made = spawnSync(
+        process.execPath,
+        [
+            path.join(sourceDir, "web", "page", "make_page.mjs"),
+            "--facts",
+            windowFactsFile,
+            "--core",
+            core,
+            "--source",
+            source,
+            "--site",
+            nextSite,
+            "--single",
+            path.join(work, "quillomet.html"),
+        ],
+        { encoding: "utf8" },
+    );
     assert.equal(made.status, 0, made.stderr);
 }
 
 // Which build each file the page runs came from: its page, script, style and core.
-const builds = (page) => page.evaluate(() => {
-    const root = document.documentElement;
-    return {
-        page: root.dataset.pageBuild ?? "A",
-        script: root.dataset.scriptBuild ?? "A",
-        style: getComputedStyle(root).getPropertyValue("--style-build").trim() || "A",
-        core: globalThis.coreBuild ?? "A",
-    };
-});
+const builds = (page) =>
+    page.evaluate(() => {
+        const root = document.documentElement;
+        return {
+            page: root.dataset.pageBuild ?? "A",
+            script: root.dataset.scriptBuild ?? "A",
+            style: getComputedStyle(root).getPropertyValue("--style-build").trim() || "A",
+            core: globalThis.coreBuild ?? "A",
+        };
+    });
 
 async function visit(page) {
     await page.reload();
-    await waitUntil(page, () => document.documentElement.hasAttribute("data-ready"), undefined,
-        { what: "the page ready" });
+    await waitUntil(page, () => document.documentElement.hasAttribute("data-ready"), undefined, {
+        what: "the page ready",
+    });
     const seen = await builds(page);
     const kinds = new Set(Object.values(seen));
     assert.equal(kinds.size, 1, `a page of two builds: ${JSON.stringify(seen)}`);
@@ -99,65 +128,77 @@ before(async () => {
 
 after(async () => {
     await browser?.close();
-    if (work)
-        fs.rmSync(work, { recursive: true, force: true });
+    if (work) fs.rmSync(work, { recursive: true, force: true });
 });
 
 describe("a new build on a plain static server", () => {
-    test("no page mixes two builds; the new one shows from the second visit after it is out",
-        async () => {
-            const server = await servePython(site);
-            const context = await browser.newContext();
-            try {
-                const { page, problems } = await openPage(context, server.url);
-                const before = await waitUntil(page, onlyCache, undefined,
-                    { what: "the worker of build A in charge, with its cache" });
-                for (let i = 0; i < 3; ++i)
-                    assert.equal(await visit(page), "A");
+    test("no page mixes two builds; the new one shows from the second visit after it is out", async () => {
+        const server = await servePython(site);
+        const context = await browser.newContext();
+        try {
+            const { page, problems } = await openPage(context, server.url);
+            const cacheOfA = await waitUntil(page, onlyCache, undefined, {
+                what: "the worker of build A in charge, with its cache",
+            });
+            for (let i = 0; i < 3; ++i) assert.equal(await visit(page), "A");
 
-                server.serveFrom(nextSite);
-                // The first visit after: the worker of A answers it whole from its cache, and
-                // meanwhile finds the new worker, which caches B and takes over.
-                assert.equal(await visit(page), "A");
-                const next = await waitUntil(page, async (old) => {
+            server.serveFrom(nextSite);
+            // The first visit after: the worker of A answers it whole from its cache, and
+            // meanwhile finds the new worker, which caches B and takes over.
+            assert.equal(await visit(page), "A");
+            const next = await waitUntil(
+                page,
+                async (old) => {
                     const names = await caches.keys();
                     return names.length === 1 && names[0] !== old ? names[0] : "";
-                }, before, { what: "the worker of build B in charge, the cache of A gone" });
-                assert.notEqual(next, before);
-                // Every visit from then on is B, whole.
-                for (let i = 0; i < 3; ++i)
-                    assert.equal(await visit(page), "B");
-                assert.deepEqual(problems, []);
-            } finally {
-                await context.close();
-                await server.close();
-            }
-        });
-
-    // Only Chromium's driver opens a browser whose service workers are blocked.
-    const noWorker = inChromium ? {} : { skip: "a browser without service workers is Chromium's driver's" };
-    test("without a worker, a reload after the new build is out gets it whole", noWorker, async () => {
-        const server = await servePython(site);
-        const context = await browser.newContext({ serviceWorkers: "block" });
-        try {
-            const { page } = await openPage(context, server.url);
-            assert.equal(await visit(page), "A");
-            server.serveFrom(nextSite);
-            // A reload asks for the page anew; the files it names are of its own build, cached
-            // or not.
-            for (let i = 0; i < 3; ++i)
-                assert.equal(await visit(page), "B");
-            // Another browser, whose cache never saw A.
-            const fresh = await browser.newContext();
-            try {
-                const { page: other } = await openPage(fresh, server.url);
-                assert.deepEqual(await builds(other), { page: "B", script: "B", style: "B", core: "B" });
-            } finally {
-                await fresh.close();
-            }
+                },
+                cacheOfA,
+                { what: "the worker of build B in charge, the cache of A gone" },
+            );
+            assert.notEqual(next, cacheOfA);
+            // Every visit from then on is B, whole.
+            for (let i = 0; i < 3; ++i) assert.equal(await visit(page), "B");
+            assert.deepEqual(problems, []);
         } finally {
             await context.close();
             await server.close();
         }
     });
+
+    // Only Chromium's driver opens a browser whose service workers are blocked.
+    const noWorker = inChromium
+        ? {}
+        : { skip: "a browser without service workers is Chromium's driver's" };
+    test(
+        "without a worker, a reload after the new build is out gets it whole",
+        noWorker,
+        async () => {
+            const server = await servePython(site);
+            const context = await browser.newContext({ serviceWorkers: "block" });
+            try {
+                const { page } = await openPage(context, server.url);
+                assert.equal(await visit(page), "A");
+                server.serveFrom(nextSite);
+                // A reload asks for the page anew; the files it names are of its own build, cached
+                // or not.
+                for (let i = 0; i < 3; ++i) assert.equal(await visit(page), "B");
+                // Another browser, whose cache never saw A.
+                const fresh = await browser.newContext();
+                try {
+                    const { page: other } = await openPage(fresh, server.url);
+                    assert.deepEqual(await builds(other), {
+                        page: "B",
+                        script: "B",
+                        style: "B",
+                        core: "B",
+                    });
+                } finally {
+                    await fresh.close();
+                }
+            } finally {
+                await context.close();
+                await server.close();
+            }
+        },
+    );
 });

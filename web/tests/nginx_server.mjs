@@ -11,8 +11,7 @@ import { siteDir, sourceDir, webBuildDir } from "./helpers.mjs";
 const serveScript = () => path.join(sourceDir, "web", "server", "serve.sh");
 const running = new Set();
 process.on("exit", () => {
-    for (const child of running)
-        child.kill("SIGTERM");
+    for (const child of running) child.kill("SIGTERM");
 });
 
 // A port that was free a moment ago.
@@ -39,22 +38,26 @@ const holdsPort = (child, state) => {
 async function startNginx({ port, root, state, extra }) {
     fs.rmSync(path.join(state, "nginx.pid"), { force: true });
     const args = [serveScript(), "--listen", `127.0.0.1:${port}`, "--root", root, "--state", state];
-    if (extra)
-        args.push("--extra", extra);
+    if (extra) args.push("--extra", extra);
     args.push(webBuildDir);
     const child = spawn("sh", args, { stdio: ["ignore", "ignore", "pipe"] });
     let errors = "";
-    child.stderr.on("data", (chunk) => { errors += chunk; });
-    const ended = new Promise((resolve) => child.once("exit", (code, signal) => resolve({ code, signal })));
+    child.stderr.on("data", (chunk) => {
+        errors += chunk;
+    });
+    const ended = new Promise((resolve) =>
+        child.once("exit", (code, signal) => resolve({ code, signal })),
+    );
     running.add(child);
     ended.then(() => running.delete(child));
     const deadline = Date.now() + 10000;
     for (;;) {
-        const outcome = await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, 25))]);
-        if (outcome)
-            throw new Error(`nginx ended (${JSON.stringify(outcome)}): ${errors.trim()}`);
-        if (holdsPort(child, state))
-            return { child, ended, errors: () => errors };
+        const outcome = await Promise.race([
+            ended,
+            new Promise((resolve) => setTimeout(resolve, 25)),
+        ]);
+        if (outcome) throw new Error(`nginx ended (${JSON.stringify(outcome)}): ${errors.trim()}`);
+        if (holdsPort(child, state)) return { child, ended, errors: () => errors };
         if (Date.now() > deadline) {
             child.kill("SIGTERM");
             throw new Error(`nginx did not answer on port ${port} within 10 s: ${errors.trim()}`);
@@ -80,8 +83,8 @@ export async function serveSite(dir = siteDir, { isolated = false } = {}) {
     };
     pointAt(dir);
     const extra = isolated
-        ? "add_header Cross-Origin-Opener-Policy same-origin always; "
-            + "add_header Cross-Origin-Embedder-Policy require-corp always;"
+        ? "add_header Cross-Origin-Opener-Policy same-origin always; " +
+          "add_header Cross-Origin-Embedder-Policy require-corp always;"
         : "";
     let port;
     let nginx;
@@ -92,22 +95,26 @@ export async function serveSite(dir = siteDir, { isolated = false } = {}) {
             break;
         } catch (error) {
             // Another process may have taken the port in between.
-            if (attempt === 4 || !/Address already in use/.test(error.message))
-                throw error;
+            if (attempt === 4 || !/Address already in use/.test(error.message)) throw error;
         }
     }
     const log = path.join(state, "access.log");
-    const requests = () => (fs.existsSync(log) ? fs.readFileSync(log, "utf8") : "")
-        .split("\n").filter(Boolean).map((line) => {
-            const [status, bytes, body, uri, encoding] = line.split(" ");
-            return {
-                status: Number(status), bytes: Number(bytes), body: Number(body),
-                path: uri.replace(/[?#].*$/, ""), encoding: encoding === "-" ? "" : encoding,
-            };
-        });
+    const requests = () =>
+        (fs.existsSync(log) ? fs.readFileSync(log, "utf8") : "")
+            .split("\n")
+            .filter(Boolean)
+            .map((line) => {
+                const [status, bytes, body, uri, encoding] = line.split(" ");
+                return {
+                    status: Number(status),
+                    bytes: Number(bytes),
+                    body: Number(body),
+                    path: uri.replace(/[?#].*$/, ""),
+                    encoding: encoding === "-" ? "" : encoding,
+                };
+            });
     const end = async () => {
-        if (!nginx)
-            return;
+        if (!nginx) return;
         const { child, ended } = nginx;
         nginx = null;
         child.kill("SIGTERM");
@@ -117,13 +124,16 @@ export async function serveSite(dir = siteDir, { isolated = false } = {}) {
     return {
         origin,
         url: `${origin}/`,
-        get served() { return requests().map((request) => request.path); },
-        get requests() { return requests(); },
+        get served() {
+            return requests().map((request) => request.path);
+        },
+        get requests() {
+            return requests();
+        },
         serveFrom: (other) => pointAt(other),
         stop: end,
         resume: async () => {
-            if (!nginx)
-                nginx = await startNginx({ port, root, state, extra });
+            if (!nginx) nginx = await startNginx({ port, root, state, extra });
         },
         close: async () => {
             await end();

@@ -14,7 +14,15 @@ import { pathToFileURL } from "node:url";
 import { decodePng } from "./browsers/png.mjs";
 import { pressFrom, roundTheEnd } from "./focus_moves.mjs";
 import {
-    controlTable, engines, launch, modelTable, openPage, serveSite, singleFile, siteDir, waitUntil,
+    controlTable,
+    engines,
+    launch,
+    modelTable,
+    openPage,
+    serveSite,
+    singleFile,
+    siteDir,
+    waitUntil,
 } from "./helpers.mjs";
 
 let server;
@@ -33,13 +41,18 @@ after(async () => {
     await server?.close();
 });
 
-const kEditions = [["the site", () => server.url], ["the single file", () => pathToFileURL(singleFile).href]];
+const kEditions = [
+    ["the site", () => server.url],
+    ["the single file", () => pathToFileURL(singleFile).href],
+];
 
 // A page as a desktop browser shows it: 800 × 600, with no worker in the way where the driver can
 // keep it out (Chromium).
 async function desktopPage(browser, url, options = {}) {
     const context = await browser.newContext({
-        viewport: { width: 800, height: 600 }, serviceWorkers: "block", ...options,
+        viewport: { width: 800, height: 600 },
+        serviceWorkers: "block",
+        ...options,
     });
     const opened = await openPage(context, url);
     return { context, ...opened };
@@ -49,35 +62,46 @@ async function desktopPage(browser, url, options = {}) {
 async function typeInto(page, box, text) {
     await page.click(`#${box}`);
     await page.keyboard.press("Control+A");
-    if (text === "")
-        await page.keyboard.press("Delete");
-    else
-        await page.keyboard.type(text);
+    if (text === "") await page.keyboard.press("Delete");
+    else await page.keyboard.type(text);
 }
 
 // The shipped caption face, once the page's fonts are in: its family and its status.
-const captionFont = (page) => page.evaluate(async () => {
-    await document.fonts.ready;
-    const face = [...document.fonts].find((f) => f.family.replace(/"/g, "") === "Quillomet Caption");
-    return face ? `${face.family.replace(/"/g, "")} ${face.status}` : "none";
-});
+const captionFont = (page) =>
+    page.evaluate(async () => {
+        await document.fonts.ready;
+        const face = [...document.fonts].find(
+            (f) => f.family.replace(/"/g, "") === "Quillomet Caption",
+        );
+        return face ? `${face.family.replace(/"/g, "")} ${face.status}` : "none";
+    });
 
 const value = (page, box) => page.evaluate((id) => document.getElementById(id).value, box);
 const focused = (page) => page.evaluate(() => document.activeElement?.id ?? "");
-const selection = (page, box) => page.evaluate((id) => {
-    const input = document.getElementById(id);
-    return [input.selectionStart, input.selectionEnd];
-}, box);
-const attribute = (page, selector, name) => page.evaluate(([s, n]) =>
-    document.querySelector(s).getAttribute(n), [selector, name]);
-const textOf = (page, selector) => page.evaluate((s) => document.querySelector(s).textContent, selector);
+const selection = (page, box) =>
+    page.evaluate((id) => {
+        const input = document.getElementById(id);
+        return [input.selectionStart, input.selectionEnd];
+    }, box);
+const attribute = (page, selector, name) =>
+    page.evaluate(([s, n]) => document.querySelector(s).getAttribute(n), [selector, name]);
+const textOf = (page, selector) =>
+    page.evaluate((s) => document.querySelector(s).textContent, selector);
 
 // Until the page has drawn what the last input changed, and fetched what that drawing needs.
-const settled = (page) => waitUntil(page, async () => {
-    await document.fonts.ready;
-    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-    return document.fonts.status === "loaded";
-}, undefined, { what: "the page to draw and load its fonts" });
+const settled = (page) =>
+    waitUntil(
+        page,
+        async () => {
+            await document.fonts.ready;
+            await new Promise((resolve) =>
+                requestAnimationFrame(() => requestAnimationFrame(resolve)),
+            );
+            return document.fonts.status === "loaded";
+        },
+        undefined,
+        { what: "the page to draw and load its fonts" },
+    );
 
 // The box of row r's diameter or count.
 function boxOf(row, quantity) {
@@ -93,10 +117,8 @@ function inkRuns(picture) {
             const at = (y * picture.width + x) * 4;
             ink = Math.min(picture.data[at], picture.data[at + 1], picture.data[at + 2]) < 128;
         }
-        if (ink && runs.length > 0 && runs.at(-1)[1] === x - 1)
-            runs.at(-1)[1] = x;
-        else if (ink)
-            runs.push([x, x]);
+        if (ink && runs.length > 0 && runs.at(-1)[1] === x - 1) runs.at(-1)[1] = x;
+        else if (ink) runs.push([x, x]);
     }
     return runs;
 }
@@ -104,8 +126,12 @@ function inkRuns(picture) {
 for (const engine of engines()) {
     describe(`in ${engine}`, () => {
         let browser;
-        before(async () => { browser = await launch(engine); });
-        after(async () => { await browser?.close(); });
+        before(async () => {
+            browser = await launch(engine);
+        });
+        after(async () => {
+            await browser?.close();
+        });
 
         for (const [edition, url] of kEditions) {
             describe(`the page (${edition}, ${engine})`, () => {
@@ -116,10 +142,16 @@ for (const engine of engines()) {
                     assert.equal(await attribute(page, "html", "lang"), "zh-CN");
                     assert.equal(await captionFont(page), "Quillomet Caption loaded");
                     for (const control of inputBoxes)
-                        assert.equal(await value(page, control.name), table.startTexts[control.name]);
+                        assert.equal(
+                            await value(page, control.name),
+                            table.startTexts[control.name],
+                        );
                     assert.equal(await value(page, "Text5"), "");
                     assert.equal(await focused(page), "Text1");
-                    assert.deepEqual(await selection(page, "Text1"), [0, table.startTexts.Text1.length]);
+                    assert.deepEqual(await selection(page, "Text1"), [
+                        0,
+                        table.startTexts.Text1.length,
+                    ]);
                     await page.keyboard.type("25");
                     assert.equal(await value(page, "Text1"), "25");
                     assert.deepEqual(problems, []);
@@ -132,7 +164,10 @@ for (const engine of engines()) {
                     const { context, page } = await open();
                     for (const row of rows) {
                         for (let i = 0; i < 6; ++i) {
-                            const box = boxOf(Math.floor(i / 2) + 1, i % 2 === 0 ? "diameter" : "count");
+                            const box = boxOf(
+                                Math.floor(i / 2) + 1,
+                                i % 2 === 0 ? "diameter" : "count",
+                            );
                             await typeInto(page, box, row.inputs[i]);
                         }
                         await page.click("#Command1");
@@ -143,10 +178,20 @@ for (const engine of engines()) {
 
                 test("Tab goes Text1, Text2, the button, Text3, Text4, Text5, Text6, Text7, and out", async () => {
                     const { context, page } = await open();
-                    const order = table.controls.filter((c) => c.kind !== "label")
-                        .sort((a, b) => a.tabIndex - b.tabIndex).map((c) => c.name);
-                    assert.deepEqual(order,
-                        ["Text1", "Text2", "Command1", "Text3", "Text4", "Text5", "Text6", "Text7"]);
+                    const order = table.controls
+                        .filter((c) => c.kind !== "label")
+                        .sort((a, b) => a.tabIndex - b.tabIndex)
+                        .map((c) => c.name);
+                    assert.deepEqual(order, [
+                        "Text1",
+                        "Text2",
+                        "Command1",
+                        "Text3",
+                        "Text4",
+                        "Text5",
+                        "Text6",
+                        "Text7",
+                    ]);
                     const seen = [await focused(page)];
                     for (let i = 1; i < order.length; ++i) {
                         await page.keyboard.press("Tab");
@@ -158,7 +203,9 @@ for (const engine of engines()) {
                     // in at Text1. A headless one has none, and cycles to Text1 at once.
                     await page.evaluate(() => {
                         window.tabsHeldBack = 0;
-                        addEventListener("keydown", (event) => { window.tabsHeldBack += event.defaultPrevented; });
+                        addEventListener("keydown", (event) => {
+                            window.tabsHeldBack += event.defaultPrevented;
+                        });
                     });
                     await roundTheEnd(page, "Tab", "Text7", "Text1");
                     await roundTheEnd(page, "Shift+Tab", "Text1", "Text7");
@@ -197,55 +244,67 @@ for (const engine of engines()) {
                     await context.close();
                 });
 
-                test("marks a box whose text is not used: light red, tooltip, aria-invalid, description",
-                    async () => {
-                        const { context, page } = await open();
-                        await page.keyboard.type("18mm");
-                        const mark = await page.evaluate(() => {
-                            const input = document.getElementById("Text1");
-                            return {
-                                invalid: input.getAttribute("aria-invalid"),
-                                title: input.title,
-                                described: document.getElementById(input.getAttribute("aria-describedby"))
-                                    ?.textContent,
-                                background: getComputedStyle(input).backgroundColor,
-                            };
-                        });
-                        assert.equal(mark.invalid, "true");
-                        assert.ok(mark.title.startsWith(table.cueWords.notANumber), mark.title);
-                        assert.match(mark.title, /18$/);
-                        assert.equal(mark.described, mark.title);
-                        const [r, g, b] = table.colours.markBackground.slice(1).match(/../g)
-                            .map((hex) => parseInt(hex, 16));
-                        assert.equal(mark.background, `rgb(${r}, ${g}, ${b})`);
-                        // The calculation uses the last valid value, and the mark goes with a valid
-                        // text.
-                        await page.click("#Command1");
-                        assert.equal(await value(page, "Text5"), "508.92");
-                        await typeInto(page, "Text2", "2.5");
-                        const countCue = await attribute(page, "#Text2", "title");
-                        assert.ok(countCue.startsWith(table.cueWords.countOutOfRange), countCue);
-                        await typeInto(page, "Text1", "18");
-                        await typeInto(page, "Text2", "2");
-                        for (const box of ["Text1", "Text2"]) {
-                            assert.equal(await attribute(page, `#${box}`, "aria-invalid"), null);
-                            assert.equal(await attribute(page, `#${box}`, "title"), null);
-                            assert.equal(await attribute(page, `#${box}`, "aria-describedby"), null);
-                        }
-                        await context.close();
+                test("marks a box whose text is not used: light red, tooltip, aria-invalid, description", async () => {
+                    const { context, page } = await open();
+                    await page.keyboard.type("18mm");
+                    const mark = await page.evaluate(() => {
+                        const input = document.getElementById("Text1");
+                        return {
+                            invalid: input.getAttribute("aria-invalid"),
+                            title: input.title,
+                            described: document.getElementById(
+                                input.getAttribute("aria-describedby"),
+                            )?.textContent,
+                            background: getComputedStyle(input).backgroundColor,
+                        };
                     });
+                    assert.equal(mark.invalid, "true");
+                    assert.ok(mark.title.startsWith(table.cueWords.notANumber), mark.title);
+                    assert.match(mark.title, /18$/);
+                    assert.equal(mark.described, mark.title);
+                    const [r, g, b] = table.colours.markBackground
+                        .slice(1)
+                        .match(/../g)
+                        .map((hex) => parseInt(hex, 16));
+                    assert.equal(mark.background, `rgb(${r}, ${g}, ${b})`);
+                    // The calculation uses the last valid value, and the mark goes with a valid
+                    // text.
+                    await page.click("#Command1");
+                    assert.equal(await value(page, "Text5"), "508.92");
+                    await typeInto(page, "Text2", "2.5");
+                    const countCue = await attribute(page, "#Text2", "title");
+                    assert.ok(countCue.startsWith(table.cueWords.countOutOfRange), countCue);
+                    await typeInto(page, "Text1", "18");
+                    await typeInto(page, "Text2", "2");
+                    for (const box of ["Text1", "Text2"]) {
+                        assert.equal(await attribute(page, `#${box}`, "aria-invalid"), null);
+                        assert.equal(await attribute(page, `#${box}`, "title"), null);
+                        assert.equal(await attribute(page, `#${box}`, "aria-describedby"), null);
+                    }
+                    await context.close();
+                });
 
                 test("each box is named by the captions beside it, through aria-labelledby", async () => {
                     const { context, page } = await open();
-                    const named = await page.evaluate(() => [...document.querySelectorAll("input")].map((box) => ({
-                        name: box.id,
-                        ariaLabel: box.getAttribute("aria-label"),
-                        captions: (box.getAttribute("aria-labelledby") ?? "").split(" ").filter(Boolean)
-                            .map((id) => document.getElementById(id)?.classList.contains("label")
-                                ? document.getElementById(id).textContent : `(${id} is no label)`),
-                    })));
+                    const named = await page.evaluate(() =>
+                        [...document.querySelectorAll("input")].map((box) => ({
+                            name: box.id,
+                            ariaLabel: box.getAttribute("aria-label"),
+                            captions: (box.getAttribute("aria-labelledby") ?? "")
+                                .split(" ")
+                                .filter(Boolean)
+                                .map((id) =>
+                                    document.getElementById(id)?.classList.contains("label")
+                                        ? document.getElementById(id).textContent
+                                        : `(${id} is no label)`,
+                                ),
+                        })),
+                    );
                     const boxes = table.controls.filter((c) => c.kind === "textbox");
-                    assert.deepEqual(named.map((box) => box.name).sort(), boxes.map((c) => c.name).sort());
+                    assert.deepEqual(
+                        named.map((box) => box.name).sort(),
+                        boxes.map((c) => c.name).sort(),
+                    );
                     for (const box of named) {
                         const control = boxes.find((c) => c.name === box.name);
                         assert.equal(box.ariaLabel, null, `${box.name} has its own aria-label`);
@@ -262,7 +321,8 @@ for (const engine of engines()) {
                     await page.click("#Command1");
                     assert.equal(await value(page, "Text5"), "508.92");
                     assert.equal(await attribute(page, "#Text5", "aria-invalid"), "true");
-                    const overflow = table.cueWords.totalOutOfRange + table.cueWords.showingPrevious;
+                    const overflow =
+                        table.cueWords.totalOutOfRange + table.cueWords.showingPrevious;
                     assert.equal(await attribute(page, "#Text5", "title"), overflow);
                     // The reason alone: the old total is no new one.
                     assert.equal((await textOf(page, "#announce")).trim(), overflow);
@@ -292,12 +352,18 @@ for (const engine of engines()) {
                     assert.equal(drawn.hidden, false);
                     // The exponent is whole, so the shorter form never reads as a smaller number.
                     assert.match(drawn.text, /^7\.[0-9]*(…)?E\+299$/);
-                    assert.ok(drawn.inner <= drawn.room + 0.5, `drawn ${drawn.inner} px in ${drawn.room} px`);
+                    assert.ok(
+                        drawn.inner <= drawn.room + 0.5,
+                        `drawn ${drawn.inner} px in ${drawn.room} px`,
+                    );
                     assert.equal(await attribute(page, "#Text5", "title"), "7.85375E+299");
                     // Being edited, the box shows its own whole text.
                     await page.click("#Text5");
                     await page.keyboard.press("End");
-                    assert.equal(await page.evaluate(() => document.getElementById("Text5-shown").hidden), true);
+                    assert.equal(
+                        await page.evaluate(() => document.getElementById("Text5-shown").hidden),
+                        true,
+                    );
                     await context.close();
                 });
 
@@ -315,16 +381,35 @@ for (const engine of engines()) {
                         const style = getComputedStyle(shown.firstElementChild);
                         const probe = document.createElement("span");
                         probe.textContent = shown.textContent;
-                        for (const property of ["fontFamily", "fontSize", "fontWeight", "fontStyle",
-                            "letterSpacing", "fontKerning"])
+                        for (const property of [
+                            "fontFamily",
+                            "fontSize",
+                            "fontWeight",
+                            "fontStyle",
+                            "letterSpacing",
+                            "fontKerning",
+                        ])
                             probe.style[property] = style[property];
-                        Object.assign(probe.style, { position: "fixed", left: "400px", top: "450px",
-                            padding: "4px 12px", background: "#ffffff", color: "#000000", whiteSpace: "pre" });
+                        Object.assign(probe.style, {
+                            position: "fixed",
+                            left: "400px",
+                            top: "450px",
+                            padding: "4px 12px",
+                            background: "#ffffff",
+                            color: "#000000",
+                            whiteSpace: "pre",
+                        });
                         document.body.append(probe);
-                        const rect = (r, inset) => ({ x: r.left + inset, y: r.top + inset,
-                            width: r.width - 2 * inset, height: r.height - 2 * inset });
-                        return { box: rect(shown.getBoundingClientRect(), 1),
-                            alone: rect(probe.getBoundingClientRect(), 0) };
+                        const rect = (r, inset) => ({
+                            x: r.left + inset,
+                            y: r.top + inset,
+                            width: r.width - 2 * inset,
+                            height: r.height - 2 * inset,
+                        });
+                        return {
+                            box: rect(shown.getBoundingClientRect(), 1),
+                            alone: rect(probe.getBoundingClientRect(), 0),
+                        };
                     });
                     await settled(page);
                     const drawnRuns = inkRuns(decodePng(await page.screenshot({ clip: box })));
@@ -332,12 +417,16 @@ for (const engine of engines()) {
                     const scale = await page.evaluate(() => devicePixelRatio);
                     assert.ok(drawnRuns.length > 0, "Text5 shows no total");
                     // Nothing is cut at either side: the edge columns of the box stay clear.
-                    assert.ok(drawnRuns[0][0] > 0 && drawnRuns.at(-1)[1] < box.width * scale - 1,
-                        `ink ${JSON.stringify(drawnRuns)} in ${box.width * scale} px`);
+                    assert.ok(
+                        drawnRuns[0][0] > 0 && drawnRuns.at(-1)[1] < box.width * scale - 1,
+                        `ink ${JSON.stringify(drawnRuns)} in ${box.width * scale} px`,
+                    );
                     // As wide, and in as many pieces, as the whole text drawn alone.
                     const width = (runs) => runs.at(-1)[1] - runs[0][0] + 1;
-                    assert.ok(Math.abs(width(drawnRuns) - width(aloneRuns)) <= 1.5 * scale,
-                        `drawn ${width(drawnRuns)} px, alone ${width(aloneRuns)} px`);
+                    assert.ok(
+                        Math.abs(width(drawnRuns) - width(aloneRuns)) <= 1.5 * scale,
+                        `drawn ${width(drawnRuns)} px, alone ${width(aloneRuns)} px`,
+                    );
                     assert.equal(drawnRuns.length, aloneRuns.length);
                     await context.close();
                 });
@@ -355,20 +444,42 @@ for (const engine of engines()) {
 
                 test("the controls' rectangles at 100 % zoom are the table's", async () => {
                     const { context, page } = await open();
-                    const rects = await page.evaluate((names) => {
-                        const origin = document.getElementById("form").getBoundingClientRect();
-                        return Object.fromEntries(names.map((name) => {
-                            const r = document.getElementById(name).getBoundingClientRect();
-                            return [name, [r.left - origin.left, r.top - origin.top, r.width, r.height]];
-                        }));
-                    }, table.controls.map((c) => c.name));
+                    const rects = await page.evaluate(
+                        (names) => {
+                            const origin = document.getElementById("form").getBoundingClientRect();
+                            return Object.fromEntries(
+                                names.map((name) => {
+                                    const r = document.getElementById(name).getBoundingClientRect();
+                                    return [
+                                        name,
+                                        [
+                                            r.left - origin.left,
+                                            r.top - origin.top,
+                                            r.width,
+                                            r.height,
+                                        ],
+                                    ];
+                                }),
+                            );
+                        },
+                        table.controls.map((c) => c.name),
+                    );
                     for (const control of table.controls)
-                        assert.deepEqual(rects[control.name],
-                            [control.left, control.top, control.width, control.height], control.name);
+                        assert.deepEqual(
+                            rects[control.name],
+                            [control.left, control.top, control.width, control.height],
+                            control.name,
+                        );
                     const form = await page.evaluate(() => {
                         const f = document.getElementById("form");
                         const r = f.getBoundingClientRect();
-                        return { size: [f.offsetWidth, f.offsetHeight], x: r.left, y: r.top, width: r.width, height: r.height };
+                        return {
+                            size: [f.offsetWidth, f.offsetHeight],
+                            x: r.left,
+                            y: r.top,
+                            width: r.width,
+                            height: r.height,
+                        };
                     });
                     assert.deepEqual(form.size, [table.clientWidth, table.clientHeight]);
                     // The boxes are named by their labels, the button by its caption (tests of their own).
@@ -389,8 +500,12 @@ for (const engine of engines()) {
                 try {
                     const { page, problems } = await openPage(context, own.url);
                     // The worker has cached the page's files once it controls the page.
-                    await waitUntil(page, () => navigator.serviceWorker.controller !== null, undefined,
-                        { what: "the worker to control the page" });
+                    await waitUntil(
+                        page,
+                        () => navigator.serviceWorker.controller !== null,
+                        undefined,
+                        { what: "the worker to control the page" },
+                    );
                     await settled(page);
                     const loaded = own.served.length;
                     await page.keyboard.type("25");
@@ -403,19 +518,30 @@ for (const engine of engines()) {
                     await settled(page);
                     assert.deepEqual(own.served.slice(loaded), []);
                     const fetched = await page.evaluate(() =>
-                        performance.getEntriesByType("resource").map((entry) => entry.name));
+                        performance.getEntriesByType("resource").map((entry) => entry.name),
+                    );
                     for (const url of [...fetched, ...requests])
                         assert.equal(new URL(url).origin, own.origin, url);
                     const stored = await page.evaluate(async () => ({
-                        local: localStorage.length, session: sessionStorage.length, cookie: document.cookie,
-                        databases: (await indexedDB.databases()).length, caches: await caches.keys(),
+                        local: localStorage.length,
+                        session: sessionStorage.length,
+                        cookie: document.cookie,
+                        databases: (await indexedDB.databases()).length,
+                        caches: await caches.keys(),
                     }));
-                    assert.deepEqual([stored.local, stored.session, stored.cookie, stored.databases], [0, 0, "", 0]);
+                    assert.deepEqual(
+                        [stored.local, stored.session, stored.cookie, stored.databases],
+                        [0, 0, "", 0],
+                    );
                     assert.equal(stored.caches.length, 1);
                     assert.match(stored.caches[0], /^quillomet-[0-9a-f]+$/);
                     // The policy: own files and WebAssembly, no 'unsafe-eval', and the page works
                     // under it.
-                    const csp = await attribute(page, "meta[http-equiv=Content-Security-Policy]", "content");
+                    const csp = await attribute(
+                        page,
+                        "meta[http-equiv=Content-Security-Policy]",
+                        "content",
+                    );
                     assert.match(csp, /script-src 'self' 'wasm-unsafe-eval'/);
                     assert.doesNotMatch(csp, /'unsafe-eval'|'unsafe-inline'|\*/);
                     assert.deepEqual(problems, []);
@@ -436,17 +562,30 @@ for (const engine of engines()) {
                         const image = new Image();
                         image.src = new URL(icon.src, link.href).href;
                         await image.decode();
-                        icons.push({ ...icon, drawn: `${image.naturalWidth}x${image.naturalHeight}` });
+                        icons.push({
+                            ...icon,
+                            drawn: `${image.naturalWidth}x${image.naturalHeight}`,
+                        });
                     }
-                    const meta = (name) => document.querySelector(`meta[name=${name}]`)?.content ?? null;
-                    return { manifest, icons, themeColour: meta("theme-color"), description: meta("description") };
+                    const meta = (name) =>
+                        document.querySelector(`meta[name=${name}]`)?.content ?? null;
+                    return {
+                        manifest,
+                        icons,
+                        themeColour: meta("theme-color"),
+                        description: meta("description"),
+                    };
                 });
-                for (const icon of installing.icons)
-                    assert.equal(icon.drawn, icon.sizes, icon.src);
-                const sizes = (maskable) => installing.icons
-                    .filter((icon) => (icon.purpose === "maskable") === maskable).map((icon) => icon.sizes);
+                for (const icon of installing.icons) assert.equal(icon.drawn, icon.sizes, icon.src);
+                const sizes = (maskable) =>
+                    installing.icons
+                        .filter((icon) => (icon.purpose === "maskable") === maskable)
+                        .map((icon) => icon.sizes);
                 assert.ok(sizes(false).includes("512x512"), `icons ${sizes(false)}`);
-                assert.deepEqual(sizes(true), table.maskableIconSizes.map((size) => `${size}x${size}`));
+                assert.deepEqual(
+                    sizes(true),
+                    table.maskableIconSizes.map((size) => `${size}x${size}`),
+                );
                 assert.ok(sizes(true).includes("512x512"));
                 assert.equal(installing.themeColour, table.colours.controlFace);
                 assert.equal(installing.manifest.theme_color, installing.themeColour);
@@ -456,57 +595,77 @@ for (const engine of engines()) {
                 await context.close();
             });
 
-            test("works offline after one visit, also after reload; a new build replaces the cache",
-                async () => {
-                    const own = await serveSite();
-                    const context = await browser.newContext();
-                    const next = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-next-"));
-                    try {
-                        const { page } = await openPage(context, own.url);
-                        await waitUntil(page, () => navigator.serviceWorker.controller !== null, undefined,
-                            { what: "the worker to control the page" });
-                        const manifest = await page.evaluate(async () =>
-                            (await fetch(document.querySelector("link[rel=manifest]").href)).json());
-                        assert.equal(manifest.name, "Quillomet");
-                        assert.ok(manifest.icons.some((icon) => parseInt(icon.sizes, 10) >= 144));
-                        const first = await page.evaluate(() => caches.keys());
-                        assert.equal(first.length, 1);
-                        // The server stopped: it answers nothing, as a network that is gone.
-                        await own.stop();
-                        await assert.rejects(fetch(own.url), "the server still answers when stopped");
-                        const served = own.served.length;
-                        for (let i = 0; i < 2; ++i) {
-                            await page.reload();
-                            await waitUntil(page, () => document.documentElement.hasAttribute("data-ready"),
-                                undefined, { what: "the page to be ready offline" });
-                            await typeInto(page, "Text1", "25");
-                            await page.click("#Command1");
-                            assert.equal(await value(page, "Text5"), "981.72");
-                        }
-                        assert.equal(own.served.length, served);
-                        await own.resume();
-                        // A new build on the same origin: its worker caches it and removes the old
-                        // cache.
-                        fs.cpSync(siteDir, next, { recursive: true });
-                        const sw = path.join(next, "sw.js");
-                        fs.writeFileSync(sw, fs.readFileSync(sw, "utf8")
-                            .replace(/const kCache = "quillomet-[0-9a-f]+"/, 'const kCache = "quillomet-0000"'));
-                        // Its compressed copies are of the old text: the server compresses the new
-                        // one.
-                        fs.rmSync(`${sw}.gz`);
-                        fs.rmSync(`${sw}.br`);
-                        own.serveFrom(next);
+            test("works offline after one visit, also after reload; a new build replaces the cache", async () => {
+                const own = await serveSite();
+                const context = await browser.newContext();
+                const next = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-next-"));
+                try {
+                    const { page } = await openPage(context, own.url);
+                    await waitUntil(
+                        page,
+                        () => navigator.serviceWorker.controller !== null,
+                        undefined,
+                        { what: "the worker to control the page" },
+                    );
+                    const manifest = await page.evaluate(async () =>
+                        (await fetch(document.querySelector("link[rel=manifest]").href)).json(),
+                    );
+                    assert.equal(manifest.name, "Quillomet");
+                    assert.ok(manifest.icons.some((icon) => parseInt(icon.sizes, 10) >= 144));
+                    const first = await page.evaluate(() => caches.keys());
+                    assert.equal(first.length, 1);
+                    // The server stopped: it answers nothing, as a network that is gone.
+                    await own.stop();
+                    await assert.rejects(fetch(own.url), "the server still answers when stopped");
+                    const served = own.served.length;
+                    for (let i = 0; i < 2; ++i) {
                         await page.reload();
-                        await waitUntil(page, async () => {
+                        await waitUntil(
+                            page,
+                            () => document.documentElement.hasAttribute("data-ready"),
+                            undefined,
+                            { what: "the page to be ready offline" },
+                        );
+                        await typeInto(page, "Text1", "25");
+                        await page.click("#Command1");
+                        assert.equal(await value(page, "Text5"), "981.72");
+                    }
+                    assert.equal(own.served.length, served);
+                    await own.resume();
+                    // A new build on the same origin: its worker caches it and removes the old
+                    // cache.
+                    fs.cpSync(siteDir, next, { recursive: true });
+                    const sw = path.join(next, "sw.js");
+                    fs.writeFileSync(
+                        sw,
+                        fs
+                            .readFileSync(sw, "utf8")
+                            .replace(
+                                /const kCache = "quillomet-[0-9a-f]+"/,
+                                'const kCache = "quillomet-0000"',
+                            ),
+                    );
+                    // Its compressed copies are of the old text: the server compresses the new
+                    // one.
+                    fs.rmSync(`${sw}.gz`);
+                    fs.rmSync(`${sw}.br`);
+                    own.serveFrom(next);
+                    await page.reload();
+                    await waitUntil(
+                        page,
+                        async () => {
                             const keys = await caches.keys();
                             return keys.length === 1 && keys[0] === "quillomet-0000";
-                        }, undefined, { what: "the new build's worker to replace the cache" });
-                    } finally {
-                        await context.close();
-                        await own.close().catch(() => {});
-                        fs.rmSync(next, { recursive: true, force: true });
-                    }
-                });
+                        },
+                        undefined,
+                        { what: "the new build's worker to replace the cache" },
+                    );
+                } finally {
+                    await context.close();
+                    await own.close().catch(() => {});
+                    fs.rmSync(next, { recursive: true, force: true });
+                }
+            });
 
             test("the single file works from file://, with nothing fetched", async () => {
                 const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
@@ -520,10 +679,15 @@ for (const engine of engines()) {
                 await typeInto(page, "Text2", "1e150");
                 assert.equal(await attribute(page, "#Text2", "aria-invalid"), "true");
                 const fetched = await page.evaluate(() =>
-                    performance.getEntriesByType("resource").map((entry) => entry.name));
+                    performance.getEntriesByType("resource").map((entry) => entry.name),
+                );
                 for (const url of [...fetched, ...requests])
                     assert.match(url, /^(file|data):/, url);
-                const csp = await attribute(page, "meta[http-equiv=Content-Security-Policy]", "content");
+                const csp = await attribute(
+                    page,
+                    "meta[http-equiv=Content-Security-Policy]",
+                    "content",
+                );
                 assert.doesNotMatch(csp, /'unsafe-eval'|'unsafe-inline'/);
                 // The caption font inside the file is the one the captions are drawn in.
                 assert.equal(await captionFont(page), "Quillomet Caption loaded");
@@ -539,8 +703,12 @@ for (const engine of engines()) {
 if (engines().includes("chromium")) {
     describe("the page (Chromium)", () => {
         let browser;
-        before(async () => { browser = await launch("chromium"); });
-        after(async () => { await browser?.close(); });
+        before(async () => {
+            browser = await launch("chromium");
+        });
+        after(async () => {
+            await browser?.close();
+        });
 
         for (const [edition, url] of kEditions) {
             describe(`${edition} (Chromium)`, () => {
@@ -551,22 +719,44 @@ if (engines().includes("chromium")) {
                     await page.keyboard.type("18x");
                     const cdp = await context.newCDPSession(page);
                     const { nodes } = await cdp.send("Accessibility.getFullAXTree");
-                    const controls = nodes.filter((n) => !n.ignored && ["textbox", "button"].includes(n.role?.value))
+                    const controls = nodes
+                        .filter((n) => !n.ignored && ["textbox", "button"].includes(n.role?.value))
                         .map((n) => ({
-                            role: n.role.value, name: n.name?.value, description: n.description?.value ?? "",
-                            invalid: n.properties?.find((p) => p.name === "invalid")?.value.value ?? "false",
+                            role: n.role.value,
+                            name: n.name?.value,
+                            description: n.description?.value ?? "",
+                            invalid:
+                                n.properties?.find((p) => p.name === "invalid")?.value.value ??
+                                "false",
                         }));
-                    const expected = table.controls.filter((c) => c.kind !== "label")
+                    const expected = table.controls
+                        .filter((c) => c.kind !== "label")
                         .sort((a, b) => a.tabIndex - b.tabIndex)
-                        .map((c) => (c.kind === "button" ? ["button", c.caption] : ["textbox", c.accessibleName]));
+                        .map((c) =>
+                            c.kind === "button"
+                                ? ["button", c.caption]
+                                : ["textbox", c.accessibleName],
+                        );
                     // The button is named by its caption, whose spaces a name keeps as one.
                     const squeeze = (text) => text?.replace(/\s+/g, " ");
-                    assert.deepEqual(controls.map((c) => [c.role, squeeze(c.name)]),
-                        expected.map(([role, name]) => [role, squeeze(name)]));
-                    const marked = controls.find((c) => c.name === table.controls.find((t) => t.name === "Text1").accessibleName);
-                    assert.ok(marked.description.startsWith(table.cueWords.notANumber), marked.description);
+                    assert.deepEqual(
+                        controls.map((c) => [c.role, squeeze(c.name)]),
+                        expected.map(([role, name]) => [role, squeeze(name)]),
+                    );
+                    const marked = controls.find(
+                        (c) =>
+                            c.name ===
+                            table.controls.find((t) => t.name === "Text1").accessibleName,
+                    );
+                    assert.ok(
+                        marked.description.startsWith(table.cueWords.notANumber),
+                        marked.description,
+                    );
                     assert.equal(marked.invalid, "true");
-                    assert.ok(nodes.some((n) => n.role?.value === "status"), "a live region for the total");
+                    assert.ok(
+                        nodes.some((n) => n.role?.value === "status"),
+                        "a live region for the total",
+                    );
                     // The description is what a screen reader gives for the box.
                     const snapshot = await page.locator("#Text1").ariaSnapshot();
                     assert.match(snapshot, /第一排钢筋 钢筋直径/);
@@ -577,8 +767,16 @@ if (engines().includes("chromium")) {
                     const { context, page } = await open();
                     const cdp = await context.newCDPSession(page);
                     // Text1's 18 is selected; the composition replaces it.
-                    await cdp.send("Input.imeSetComposition", { text: "ｘ", selectionStart: 1, selectionEnd: 1 });
-                    await cdp.send("Input.imeSetComposition", { text: "ｘｙ", selectionStart: 2, selectionEnd: 2 });
+                    await cdp.send("Input.imeSetComposition", {
+                        text: "ｘ",
+                        selectionStart: 1,
+                        selectionEnd: 1,
+                    });
+                    await cdp.send("Input.imeSetComposition", {
+                        text: "ｘｙ",
+                        selectionStart: 2,
+                        selectionEnd: 2,
+                    });
                     assert.equal(await value(page, "Text1"), "ｘｙ");
                     // A Change of "ｘｙ" would mark the box; while composing there is none.
                     assert.equal(await page.getAttribute("#Text1", "aria-invalid"), null);
@@ -590,7 +788,11 @@ if (engines().includes("chromium")) {
                     // Chinese punctuation, committed the same way.
                     await page.click("#Text1");
                     await page.keyboard.press("Control+A");
-                    await cdp.send("Input.imeSetComposition", { text: "18", selectionStart: 2, selectionEnd: 2 });
+                    await cdp.send("Input.imeSetComposition", {
+                        text: "18",
+                        selectionStart: 2,
+                        selectionEnd: 2,
+                    });
                     await cdp.send("Input.insertText", { text: "１８。０" });
                     await page.click("#Command1");
                     assert.equal(await value(page, "Text5"), "508.92");
@@ -602,75 +804,125 @@ if (engines().includes("chromium")) {
                     // page lays out the same in CSS px, each drawn twice as large.
                     const { context, page } = await open({ deviceScaleFactor: 2 });
                     assert.equal(await page.evaluate(() => devicePixelRatio), 2);
-                    const rects = await page.evaluate((names) => {
-                        const origin = document.getElementById("form").getBoundingClientRect();
-                        return Object.fromEntries(names.map((name) => {
-                            const r = document.getElementById(name).getBoundingClientRect();
-                            return [name, [r.left - origin.left, r.top - origin.top, r.width, r.height]];
-                        }));
-                    }, table.controls.map((c) => c.name));
+                    const rects = await page.evaluate(
+                        (names) => {
+                            const origin = document.getElementById("form").getBoundingClientRect();
+                            return Object.fromEntries(
+                                names.map((name) => {
+                                    const r = document.getElementById(name).getBoundingClientRect();
+                                    return [
+                                        name,
+                                        [
+                                            r.left - origin.left,
+                                            r.top - origin.top,
+                                            r.width,
+                                            r.height,
+                                        ],
+                                    ];
+                                }),
+                            );
+                        },
+                        table.controls.map((c) => c.name),
+                    );
                     for (const control of table.controls)
-                        assert.deepEqual(rects[control.name],
-                            [control.left, control.top, control.width, control.height], control.name);
+                        assert.deepEqual(
+                            rects[control.name],
+                            [control.left, control.top, control.width, control.height],
+                            control.name,
+                        );
                     const shot = await page.locator("#form").screenshot();
                     assert.equal(shot.readUInt32BE(16), table.clientWidth * 2);
                     await context.close();
                 });
 
-                test("under a dark scheme and in forced colours every box and the button stay visible",
-                    async () => {
-                        for (const media of [{ colorScheme: "dark" }, { colorScheme: "dark", forcedColors: "active" },
-                            { colorScheme: "light", forcedColors: "active" }]) {
-                            const { context, page } = await open(media);
-                            await page.emulateMedia(media);
-                            const looks = await page.evaluate(() => {
-                                const rgb = (text) => text.match(/[\d.]+/g).map(Number);
-                                const luminance = ([r, g, b]) => [r, g, b].map((v) => {
-                                    const c = v / 255;
-                                    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-                                }).reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
-                                return [...document.querySelectorAll("#form input, #form button")].map((el) => {
+                test("under a dark scheme and in forced colours every box and the button stay visible", async () => {
+                    for (const media of [
+                        { colorScheme: "dark" },
+                        { colorScheme: "dark", forcedColors: "active" },
+                        { colorScheme: "light", forcedColors: "active" },
+                    ]) {
+                        const { context, page } = await open(media);
+                        await page.emulateMedia(media);
+                        const looks = await page.evaluate(() => {
+                            const rgb = (text) => text.match(/[\d.]+/g).map(Number);
+                            const luminance = ([r, g, b]) =>
+                                [r, g, b]
+                                    .map((v) => {
+                                        const c = v / 255;
+                                        return c <= 0.03928
+                                            ? c / 12.92
+                                            : ((c + 0.055) / 1.055) ** 2.4;
+                                    })
+                                    .reduce(
+                                        (sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i],
+                                        0,
+                                    );
+                            return [...document.querySelectorAll("#form input, #form button")].map(
+                                (el) => {
                                     const style = getComputedStyle(el);
                                     const back = rgb(style.backgroundColor);
                                     const ink = rgb(style.color);
-                                    const [l1, l2] = [luminance(back), luminance(ink)].sort((a, b) => b - a);
+                                    const [l1, l2] = [luminance(back), luminance(ink)].sort(
+                                        (a, b) => b - a,
+                                    );
                                     return {
                                         id: el.id,
                                         opaque: back.length === 3 || back[3] === 1,
                                         contrast: (l1 + 0.05) / (l2 + 0.05),
                                         border: parseFloat(style.borderTopWidth),
                                     };
-                                });
-                            });
-                            for (const look of looks) {
-                                assert.ok(look.opaque, `${look.id} ${JSON.stringify(media)}`);
-                                assert.ok(look.contrast >= 4.5, `${look.id} ${JSON.stringify(media)}`);
-                                assert.ok(look.border >= 1, `${look.id} ${JSON.stringify(media)}`);
-                            }
-                            await context.close();
+                                },
+                            );
+                        });
+                        for (const look of looks) {
+                            assert.ok(look.opaque, `${look.id} ${JSON.stringify(media)}`);
+                            assert.ok(look.contrast >= 4.5, `${look.id} ${JSON.stringify(media)}`);
+                            assert.ok(look.border >= 1, `${look.id} ${JSON.stringify(media)}`);
                         }
-                    });
+                        await context.close();
+                    }
+                });
 
                 test("on a phone: the form takes the width, keeps its proportions, 16 px text, taps", async () => {
                     const { context, page } = await open({
-                        viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
+                        viewport: { width: 390, height: 844 },
+                        deviceScaleFactor: 3,
+                        isMobile: true,
                         hasTouch: true,
                     });
                     const form = await page.$eval("#form", (f) => {
                         const r = f.getBoundingClientRect();
-                        return { width: r.width, height: r.height, page: document.documentElement.clientWidth,
-                            scroll: document.documentElement.scrollWidth };
+                        return {
+                            width: r.width,
+                            height: r.height,
+                            page: document.documentElement.clientWidth,
+                            scroll: document.documentElement.scrollWidth,
+                        };
                     });
                     assert.ok(Math.abs(form.width - form.page) < 0.5, JSON.stringify(form));
                     assert.ok(form.scroll <= form.page, "no sideways scrolling");
-                    assert.ok(Math.abs(form.height / form.width - table.clientHeight / table.clientWidth) < 1e-3);
-                    const sizes = await page.$$eval("#form input, #form button", (all) => all.map((el) => {
-                        const r = el.getBoundingClientRect();
-                        return { id: el.id, font: parseFloat(getComputedStyle(el).fontSize), w: r.width, h: r.height };
-                    }));
+                    assert.ok(
+                        Math.abs(
+                            form.height / form.width - table.clientHeight / table.clientWidth,
+                        ) < 1e-3,
+                    );
+                    const sizes = await page.$$eval("#form input, #form button", (all) =>
+                        all.map((el) => {
+                            const r = el.getBoundingClientRect();
+                            return {
+                                id: el.id,
+                                font: parseFloat(getComputedStyle(el).fontSize),
+                                w: r.width,
+                                h: r.height,
+                            };
+                        }),
+                    );
                     for (const size of sizes) {
                         assert.ok(size.font >= 16, `${size.id} text ${size.font} px`);
-                        assert.ok(size.w >= 24 && size.h >= 24, `${size.id} target ${size.w}×${size.h}`);
+                        assert.ok(
+                            size.w >= 24 && size.h >= 24,
+                            `${size.id} target ${size.w}×${size.h}`,
+                        );
                     }
                     assert.equal(await page.getAttribute("#Text1", "inputmode"), "decimal");
                     assert.equal(await page.getAttribute("#Text2", "inputmode"), "text");
@@ -687,12 +939,21 @@ if (engines().includes("chromium")) {
                     // A keyboard coming up makes the window shorter: the form keeps its size.
                     await page.tap("#Text1");
                     await page.setViewportSize({ width: 390, height: 420 });
-                    assert.equal(await page.$eval("#form", (f) => f.getBoundingClientRect().width), form.width);
+                    assert.equal(
+                        await page.$eval("#form", (f) => f.getBoundingClientRect().width),
+                        form.width,
+                    );
                     // On its side, the form fits the screen's height.
                     await page.setViewportSize({ width: 844, height: 390 });
-                    const wide = await page.$eval("#form", (f) => f.getBoundingClientRect().toJSON());
+                    const wide = await page.$eval("#form", (f) =>
+                        f.getBoundingClientRect().toJSON(),
+                    );
                     assert.ok(wide.height <= 390 + 0.5 && wide.width <= 844, JSON.stringify(wide));
-                    assert.ok(Math.abs(wide.height / wide.width - table.clientHeight / table.clientWidth) < 1e-3);
+                    assert.ok(
+                        Math.abs(
+                            wide.height / wide.width - table.clientHeight / table.clientWidth,
+                        ) < 1e-3,
+                    );
                     await context.close();
                 });
             });

@@ -6,7 +6,13 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import {
-    controlTable, inChromium, launch, openPage, serveSite, serveWithNode, singleFile,
+    controlTable,
+    inChromium,
+    launch,
+    openPage,
+    serveSite,
+    serveWithNode,
+    singleFile,
 } from "./helpers.mjs";
 
 let browser;
@@ -26,10 +32,16 @@ after(async () => {
 
 // WCAG's contrast of two "rgb(r, g, b)" colours.
 function contrast(one, other) {
-    const luminance = (text) => text.match(/[\d.]+/g).slice(0, 3).map(Number).map((v) => {
-        const c = v / 255;
-        return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-    }).reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+    const luminance = (text) =>
+        text
+            .match(/[\d.]+/g)
+            .slice(0, 3)
+            .map(Number)
+            .map((v) => {
+                const c = v / 255;
+                return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+            })
+            .reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
     const [l1, l2] = [luminance(one), luminance(other)].sort((a, b) => b - a);
     return (l1 + 0.05) / (l2 + 0.05);
 }
@@ -41,10 +53,16 @@ describe("the button's name", () => {
         const named = await page.evaluate(() => {
             const button = document.getElementById("Command1");
             const squeeze = (text) => text.replace(/\s+/g, " ").trim();
-            return { label: button.getAttribute("aria-label"), labelledBy: button.getAttribute("aria-labelledby"),
-                visible: squeeze(button.innerText) };
+            return {
+                label: button.getAttribute("aria-label"),
+                labelledBy: button.getAttribute("aria-labelledby"),
+                visible: squeeze(button.innerText),
+            };
         });
-        assert.equal(named.visible, table.controls.find((c) => c.name === "Command1").caption.replace(/\s+/g, " "));
+        assert.equal(
+            named.visible,
+            table.controls.find((c) => c.name === "Command1").caption.replace(/\s+/g, " "),
+        );
         // Named by its content: no aria-label or aria-labelledby that would replace it.
         assert.deepEqual([named.label, named.labelledBy], [null, null]);
         await context.close();
@@ -63,9 +81,16 @@ describe("the single file served over http", () => {
             const { page, problems } = await openPage(context, own.url);
             await page.keyboard.type("25");
             await page.click("#Command1");
-            assert.equal(await page.evaluate(() => document.getElementById("Text5").value), "981.72");
-            assert.deepEqual(await page.evaluate(async () =>
-                (await navigator.serviceWorker.getRegistrations()).length), 0);
+            assert.equal(
+                await page.evaluate(() => document.getElementById("Text5").value),
+                "981.72",
+            );
+            assert.deepEqual(
+                await page.evaluate(
+                    async () => (await navigator.serviceWorker.getRegistrations()).length,
+                ),
+                0,
+            );
             assert.ok(!own.served.includes("/sw.js"), own.served.join(" "));
             assert.deepEqual(problems, []);
         } finally {
@@ -77,83 +102,119 @@ describe("the single file served over http", () => {
 });
 
 // Print media, a PDF, a page without scripts and the accessibility tree are Chromium's driver's own.
-describe("printed, without JavaScript, and the button's accessible name (Chromium)", { skip: !inChromium }, () => {
-    test("the button's accessible name contains its visible text", async () => {
-        const context = await browser.newContext({ serviceWorkers: "block" });
-        const { page } = await openPage(context, server.url);
-        const cdp = await context.newCDPSession(page);
-        const { nodes } = await cdp.send("Accessibility.getFullAXTree");
-        const button = nodes.find((node) => !node.ignored && node.role?.value === "button");
-        const squeeze = (text) => text.replace(/\s+/g, " ").trim();
-        const visible = squeeze(await page.evaluate(() => document.getElementById("Command1").innerText));
-        assert.ok(squeeze(button.name.value).includes(visible), `"${button.name.value}" holds "${visible}"`);
-        await context.close();
-    });
+describe(
+    "printed, without JavaScript, and the button's accessible name (Chromium)",
+    { skip: !inChromium },
+    () => {
+        test("the button's accessible name contains its visible text", async () => {
+            const context = await browser.newContext({ serviceWorkers: "block" });
+            const { page } = await openPage(context, server.url);
+            const cdp = await context.newCDPSession(page);
+            const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+            const button = nodes.find((node) => !node.ignored && node.role?.value === "button");
+            const squeeze = (text) => text.replace(/\s+/g, " ").trim();
+            const visible = squeeze(
+                await page.evaluate(() => document.getElementById("Command1").innerText),
+            );
+            assert.ok(
+                squeeze(button.name.value).includes(visible),
+                `"${button.name.value}" holds "${visible}"`,
+            );
+            await context.close();
+        });
 
-    test("printed: every caption and box text at 4.5:1 or more on paper, the form on one sheet",
-        async () => {
+        test("printed: every caption and box text at 4.5:1 or more on paper, the form on one sheet", async () => {
             const context = await browser.newContext({ serviceWorkers: "block" });
             const { page } = await openPage(context, server.url);
             // A marked box and a total, so that their print is checked too.
             await page.keyboard.type("18x");
             await page.click("#Command1");
             await page.emulateMedia({ media: "print" });
-            const looks = await page.evaluate(() => [...document.querySelectorAll("#form > *, #reason")]
-                .filter((element) => element.id && (element.value || element.textContent.trim()))
-                .map((element) => {
-                    const style = getComputedStyle(element);
-                    // Paper gets no background graphics, unless an element asks for its colours exactly.
-                    const kept = style.printColorAdjust === "exact" || style.webkitPrintColorAdjust === "exact";
-                    const background = kept && !/rgba\(.*, 0\)$/.test(style.backgroundColor)
-                        ? style.backgroundColor : "rgb(255, 255, 255)";
-                    return { id: element.id, ink: style.color, background };
-                }));
+            const looks = await page.evaluate(() =>
+                [...document.querySelectorAll("#form > *, #reason")]
+                    .filter(
+                        (element) => element.id && (element.value || element.textContent.trim()),
+                    )
+                    .map((element) => {
+                        const style = getComputedStyle(element);
+                        // Paper gets no background graphics, unless an element asks for its colours exactly.
+                        const kept =
+                            style.printColorAdjust === "exact" ||
+                            style.webkitPrintColorAdjust === "exact";
+                        const background =
+                            kept && !/rgba\(.*, 0\)$/.test(style.backgroundColor)
+                                ? style.backgroundColor
+                                : "rgb(255, 255, 255)";
+                        return { id: element.id, ink: style.color, background };
+                    }),
+            );
             assert.ok(looks.length >= 10, `${looks.length} texts`);
             for (const look of looks) {
                 const ratio = contrast(look.ink, look.background);
-                assert.ok(ratio >= 4.5, `${look.id}: ${look.ink} on ${look.background} is ${ratio.toFixed(2)}:1`);
+                assert.ok(
+                    ratio >= 4.5,
+                    `${look.id}: ${look.ink} on ${look.background} is ${ratio.toFixed(2)}:1`,
+                );
             }
             const pdf = (await page.pdf({ format: "A4" })).toString("latin1");
             assert.equal(pdf.match(/\/Type\s*\/Page\b/g).length, 1, "one sheet");
             await context.close();
         });
 
-    test("without JavaScript: a styled message, and the form out of use", async () => {
-        const context = await browser.newContext({ javaScriptEnabled: false, viewport: { width: 800, height: 600 } });
-        const page = await context.newPage();
-        await page.goto(server.url);
-        const message = await page.evaluate(() => {
-            const shown = document.querySelector(".no-script");
-            if (!shown)
-                return null;
-            const style = getComputedStyle(shown);
-            const r = shown.getBoundingClientRect();
-            return {
-                text: shown.textContent, size: parseFloat(style.fontSize), border: parseFloat(style.borderTopWidth),
-                background: style.backgroundColor, top: r.top, height: r.height,
-                formTop: document.getElementById("form").getBoundingClientRect().top,
-            };
+        test("without JavaScript: a styled message, and the form out of use", async () => {
+            const context = await browser.newContext({
+                javaScriptEnabled: false,
+                viewport: { width: 800, height: 600 },
+            });
+            const page = await context.newPage();
+            await page.goto(server.url);
+            const message = await page.evaluate(() => {
+                const shown = document.querySelector(".no-script");
+                if (!shown) return null;
+                const style = getComputedStyle(shown);
+                const r = shown.getBoundingClientRect();
+                return {
+                    text: shown.textContent,
+                    size: parseFloat(style.fontSize),
+                    border: parseFloat(style.borderTopWidth),
+                    background: style.backgroundColor,
+                    top: r.top,
+                    height: r.height,
+                    formTop: document.getElementById("form").getBoundingClientRect().top,
+                };
+            });
+            assert.ok(message, "a message");
+            assert.match(message.text, /JavaScript/);
+            assert.ok(message.size >= 16 && message.border >= 1, JSON.stringify(message));
+            assert.notEqual(message.background, "rgba(0, 0, 0, 0)");
+            assert.ok(message.height > 0 && message.top < message.formTop, "above the form");
+            // Neither a click nor Tab reaches a box or the button, so nothing can be typed.
+            await page.mouse.click(
+                ...(await page.evaluate(() => {
+                    const r = document.getElementById("Text1").getBoundingClientRect();
+                    return [r.left + r.width / 2, r.top + r.height / 2];
+                })),
+            );
+            await page.keyboard.type("25");
+            const reached = [];
+            for (let i = 0; i < 9; ++i) {
+                reached.push(await page.evaluate(() => document.activeElement?.id ?? ""));
+                await page.keyboard.press("Tab");
+            }
+            const controls = table.controls.filter((c) => c.kind !== "label").map((c) => c.name);
+            assert.deepEqual(
+                reached.filter((id) => controls.includes(id)),
+                [],
+            );
+            assert.equal(
+                await page.evaluate(() => document.getElementById("Text1").value),
+                table.startTexts.Text1,
+            );
+            assert.equal(
+                await page.evaluate(() => document.getElementById("Command1").disabled),
+                true,
+            );
+            await context.close();
         });
-        assert.ok(message, "a message");
-        assert.match(message.text, /JavaScript/);
-        assert.ok(message.size >= 16 && message.border >= 1, JSON.stringify(message));
-        assert.notEqual(message.background, "rgba(0, 0, 0, 0)");
-        assert.ok(message.height > 0 && message.top < message.formTop, "above the form");
-        // Neither a click nor Tab reaches a box or the button, so nothing can be typed.
-        await page.mouse.click(...await page.evaluate(() => {
-            const r = document.getElementById("Text1").getBoundingClientRect();
-            return [r.left + r.width / 2, r.top + r.height / 2];
-        }));
-        await page.keyboard.type("25");
-        const reached = [];
-        for (let i = 0; i < 9; ++i) {
-            reached.push(await page.evaluate(() => document.activeElement?.id ?? ""));
-            await page.keyboard.press("Tab");
-        }
-        const controls = table.controls.filter((c) => c.kind !== "label").map((c) => c.name);
-        assert.deepEqual(reached.filter((id) => controls.includes(id)), []);
-        assert.equal(await page.evaluate(() => document.getElementById("Text1").value), table.startTexts.Text1);
-        assert.equal(await page.evaluate(() => document.getElementById("Command1").disabled), true);
-        await context.close();
-    });
-});
+    },
+);

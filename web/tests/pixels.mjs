@@ -40,12 +40,9 @@ export function inkColumns({ width, height, rgb }, { threshold = 128, light = fa
 export function inkRuns(columns) {
     const runs = [];
     columns.forEach((ink, x) => {
-        if (!ink)
-            return;
-        if (runs.length && runs[runs.length - 1][1] === x - 1)
-            runs[runs.length - 1][1] = x;
-        else
-            runs.push([x, x]);
+        if (!ink) return;
+        if (runs.length && runs[runs.length - 1][1] === x - 1) runs[runs.length - 1][1] = x;
+        else runs.push([x, x]);
     });
     return runs;
 }

@@ -17,8 +17,11 @@ export async function servePython(dir) {
         fs.renameSync(`${root}.next`, root);
     };
     pointAt(dir);
-    const child = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "-d", root],
-        { stdio: ["ignore", "pipe", "pipe"] });
+    const child = spawn(
+        "python3",
+        ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "-d", root],
+        { stdio: ["ignore", "pipe", "pipe"] },
+    );
     const served = [];
     let log = "";
     child.stderr.on("data", (chunk) => {
@@ -33,8 +36,7 @@ export async function servePython(dir) {
         child.stdout.on("data", (chunk) => {
             out += chunk;
             const match = / port (\d+)/.exec(out);
-            if (match)
-                resolve(Number(match[1]));
+            if (match) resolve(Number(match[1]));
         });
         ended.then(() => reject(new Error(`python3 -m http.server ended: ${log}`)));
     });

@@ -2,7 +2,15 @@
 // to a screen reader, and the reason it shows on every device.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { controlTable, inChromium, launch, openPage, serveSite, typeInto, waitUntil } from "./helpers.mjs";
+import {
+    controlTable,
+    inChromium,
+    launch,
+    openPage,
+    serveSite,
+    typeInto,
+    waitUntil,
+} from "./helpers.mjs";
 import { inkColumns, inkRuns, readPixels } from "./pixels.mjs";
 
 let browser;
@@ -22,176 +30,235 @@ after(async () => {
 
 async function openForm(options = {}) {
     const context = await browser.newContext({
-        viewport: { width: 800, height: 600 }, serviceWorkers: "block", ...options,
+        viewport: { width: 800, height: 600 },
+        serviceWorkers: "block",
+        ...options,
     });
-    return { context, ...await openPage(context, server.url) };
+    return { context, ...(await openPage(context, server.url)) };
 }
 
 // The total of some boxes' texts, the others at their start texts.
 async function compute(page, texts) {
-    for (const [box, text] of Object.entries(texts))
-        await typeInto(page, box, text);
+    for (const [box, text] of Object.entries(texts)) await typeInto(page, box, text);
     await page.click("#Command1");
 }
 
 const value = (page, box) => page.evaluate((id) => document.getElementById(id).value, box);
-const rectOf = (page, id) => page.evaluate((name) => {
-    const r = document.getElementById(name).getBoundingClientRect();
-    return { x: r.left, y: r.top, width: r.width, height: r.height };
-}, id);
-const selection = (page) => page.evaluate(() => {
-    const box = document.activeElement;
-    return [box.id, box.selectionStart, box.selectionEnd];
-});
+const rectOf = (page, id) =>
+    page.evaluate((name) => {
+        const r = document.getElementById(name).getBoundingClientRect();
+        return { x: r.left, y: r.top, width: r.width, height: r.height };
+    }, id);
+const selection = (page) =>
+    page.evaluate(() => {
+        const box = document.activeElement;
+        return [box.id, box.selectionStart, box.selectionEnd];
+    });
 const shot = async (page, clip) => readPixels(page, await page.screenshot({ clip }));
 const differing = (a, b) => a.rgb.filter((level, i) => level !== b.rgb[i]).length;
 // What a screen reader gives for a box beside its name and value.
-const description = (page, box) => page.evaluate((id) => {
-    const ids = document.getElementById(id).getAttribute("aria-describedby");
-    return ids ? ids.split(" ").map((d) => document.getElementById(d).textContent).join(" ") : "";
-}, box);
+const description = (page, box) =>
+    page.evaluate((id) => {
+        const ids = document.getElementById(id).getAttribute("aria-describedby");
+        return ids
+            ? ids
+                  .split(" ")
+                  .map((d) => document.getElementById(d).textContent)
+                  .join(" ")
+            : "";
+    }, box);
 const overflowCue = () => table.cueWords.totalOutOfRange + table.cueWords.showingPrevious;
 const resultName = () => table.controls.find((control) => control.name === "Text5").accessibleName;
 
 describe("a press into a wide total", () => {
-    test("the press that brings the focus selects the whole total, drawn fitted and highlighted; a copy takes it whole; a second press places the caret",
-        async () => {
-            const { context, page, problems } = await openForm();
-            await compute(page, { Text1: "99999", Text2: "3" });
-            const total = "23560778777.36";
-            assert.equal(await value(page, "Text5"), total);
-            const clip = await rectOf(page, "Text5");
-            // The fitted total with the whole text selected, as Tab leaves it: what a press must show.
-            await page.click("#Text4");
-            await page.keyboard.press("Tab");
-            assert.deepEqual(await selection(page), ["Text5", 0, total.length]);
-            const tabbed = await shot(page, clip);
-            await page.click("#Text6");
-            // Not focused, the fitted total's glyphs, read inside the box's border and padding.
-            const inside = { x: clip.x + 3, y: clip.y + 2, width: clip.width - 6, height: clip.height - 4 };
-            const glyphs = inkRuns(inkColumns(await shot(page, inside))).length;
-            assert.ok(glyphs >= 8, `${glyphs} glyphs drawn`);
-            await page.click("#Text5");
-            assert.deepEqual(await selection(page), ["Text5", 0, total.length]);
-            const pressed = await shot(page, clip);
-            assert.equal(differing(pressed, tabbed), 0, "the press shows what Tab shows");
-            // And that is the fitted total highlighted.
-            const [r, g, b] = table.colours.selection.slice(1).match(/../g).map((hex) => parseInt(hex, 16));
-            const highlighted = pressed.rgb.filter((_, i) => i % 3 === 0
-                && pressed.rgb[i] === r && pressed.rgb[i + 1] === g && pressed.rgb[i + 2] === b).length;
-            assert.ok(highlighted > 50, `${highlighted} pixels of the selection colour`);
-            const drawn = await page.evaluate(() => document.getElementById("Text5-shown").textContent);
-            assert.match(drawn, /^2\.[0-9]*E\+10$/);
-            // A copy takes the whole total.
-            await page.evaluate(() => {
-                window.copied = null;
-                document.addEventListener("copy", () => {
+    test("the press that brings the focus selects the whole total, drawn fitted and highlighted; a copy takes it whole; a second press places the caret", async () => {
+        const { context, page, problems } = await openForm();
+        await compute(page, { Text1: "99999", Text2: "3" });
+        const total = "23560778777.36";
+        assert.equal(await value(page, "Text5"), total);
+        const clip = await rectOf(page, "Text5");
+        // The fitted total with the whole text selected, as Tab leaves it: what a press must show.
+        await page.click("#Text4");
+        await page.keyboard.press("Tab");
+        assert.deepEqual(await selection(page), ["Text5", 0, total.length]);
+        const tabbed = await shot(page, clip);
+        await page.click("#Text6");
+        // Not focused, the fitted total's glyphs, read inside the box's border and padding.
+        const inside = {
+            x: clip.x + 3,
+            y: clip.y + 2,
+            width: clip.width - 6,
+            height: clip.height - 4,
+        };
+        const glyphs = inkRuns(inkColumns(await shot(page, inside))).length;
+        assert.ok(glyphs >= 8, `${glyphs} glyphs drawn`);
+        await page.click("#Text5");
+        assert.deepEqual(await selection(page), ["Text5", 0, total.length]);
+        const pressed = await shot(page, clip);
+        assert.equal(differing(pressed, tabbed), 0, "the press shows what Tab shows");
+        // And that is the fitted total highlighted.
+        const [r, g, b] = table.colours.selection
+            .slice(1)
+            .match(/../g)
+            .map((hex) => parseInt(hex, 16));
+        const highlighted = pressed.rgb.filter(
+            (_, i) =>
+                i % 3 === 0 &&
+                pressed.rgb[i] === r &&
+                pressed.rgb[i + 1] === g &&
+                pressed.rgb[i + 2] === b,
+        ).length;
+        assert.ok(highlighted > 50, `${highlighted} pixels of the selection colour`);
+        const drawn = await page.evaluate(() => document.getElementById("Text5-shown").textContent);
+        assert.match(drawn, /^2\.[0-9]*E\+10$/);
+        // A copy takes the whole total.
+        await page.evaluate(() => {
+            window.copied = null;
+            document.addEventListener(
+                "copy",
+                () => {
                     const box = document.activeElement;
                     window.copied = box.value.slice(box.selectionStart, box.selectionEnd);
-                }, { once: true });
-            });
-            await page.keyboard.press("Control+C");
-            assert.equal(await page.evaluate(() => window.copied), total);
-            // A second press, away from the first (no double-click), places the caret: the box is
-            // being edited and shows its own text.
-            // (A press inside a selection collapses it only after the click, as it might have
-            // begun a drag.)
-            await page.mouse.click(clip.x + clip.width - 6, clip.y + clip.height / 2);
-            await waitUntil(page, () => {
-                const box = document.getElementById("Text5");
-                return box.selectionStart === box.selectionEnd && document.getElementById("Text5-shown").hidden;
-            }, undefined, { what: "a caret in the box showing its own text" });
-            assert.deepEqual(problems, []);
-            await context.close();
+                },
+                { once: true },
+            );
         });
+        await page.keyboard.press("Control+C");
+        assert.equal(await page.evaluate(() => window.copied), total);
+        // A second press, away from the first (no double-click), places the caret: the box is
+        // being edited and shows its own text.
+        // (A press inside a selection collapses it only after the click, as it might have
+        // begun a drag.)
+        await page.mouse.click(clip.x + clip.width - 6, clip.y + clip.height / 2);
+        await waitUntil(
+            page,
+            () => {
+                const box = document.getElementById("Text5");
+                return (
+                    box.selectionStart === box.selectionEnd &&
+                    document.getElementById("Text5-shown").hidden
+                );
+            },
+            undefined,
+            { what: "a caret in the box showing its own text" },
+        );
+        assert.deepEqual(problems, []);
+        await context.close();
+    });
 });
 
 describe("what the result box says", () => {
-    test("a press announces the new total by the box's name, once; an overflow its reason first",
-        async () => {
-            const { context, page } = await openForm();
-            const announced = () => page.evaluate(() => document.getElementById("announce").textContent.trim());
-            await page.click("#Command1");
-            assert.equal(await announced(), `${resultName()} 508.92`);
-            await typeInto(page, "Text1", "1e200");
-            await page.click("#Command1");
-            // The reason first, and the old total not as though it were the answer.
-            assert.equal(await announced(), overflowCue());
-            await context.close();
-        });
+    test("a press announces the new total by the box's name, once; an overflow its reason first", async () => {
+        const { context, page } = await openForm();
+        const announced = () =>
+            page.evaluate(() => document.getElementById("announce").textContent.trim());
+        await page.click("#Command1");
+        assert.equal(await announced(), `${resultName()} 508.92`);
+        await typeInto(page, "Text1", "1e200");
+        await page.click("#Command1");
+        // The reason first, and the old total not as though it were the answer.
+        assert.equal(await announced(), overflowCue());
+        await context.close();
+    });
 
-    test("an overflow never announces the box's text as a total: not an empty one, not one typed there",
-        async () => {
-            const { context, page } = await openForm();
-            const announced = () => page.evaluate(() => document.getElementById("announce").textContent.trim());
-            await typeInto(page, "Text1", "1e200");
-            await page.click("#Command1");
-            assert.equal(await announced(), table.cueWords.totalOutOfRange);
-            await typeInto(page, "Text5", "abc");
-            await page.click("#Command1");
-            assert.equal(await announced(), table.cueWords.totalOutOfRange);
-            await context.close();
-        });
+    test("an overflow never announces the box's text as a total: not an empty one, not one typed there", async () => {
+        const { context, page } = await openForm();
+        const announced = () =>
+            page.evaluate(() => document.getElementById("announce").textContent.trim());
+        await typeInto(page, "Text1", "1e200");
+        await page.click("#Command1");
+        assert.equal(await announced(), table.cueWords.totalOutOfRange);
+        await typeInto(page, "Text5", "abc");
+        await page.click("#Command1");
+        assert.equal(await announced(), table.cueWords.totalOutOfRange);
+        await context.close();
+    });
 
     test("a wide total's description is not its value again; its tooltip holds it whole", async () => {
         const { context, page } = await openForm();
         await compute(page, { Text1: "1e150", Text2: "1" });
         assert.equal(await value(page, "Text5"), "7.85375E+299");
         assert.equal(await description(page, "Text5"), "");
-        assert.equal(await page.evaluate(() => document.getElementById("Text5").title), "7.85375E+299");
+        assert.equal(
+            await page.evaluate(() => document.getElementById("Text5").title),
+            "7.85375E+299",
+        );
         await typeInto(page, "Text1", "1e200");
         await page.click("#Command1");
         assert.equal(await description(page, "Text5"), overflowCue());
-        assert.equal(await page.evaluate(() => document.getElementById("Text5").title),
-            `${overflowCue()}\n7.85375E+299`);
+        assert.equal(
+            await page.evaluate(() => document.getElementById("Text5").title),
+            `${overflowCue()}\n7.85375E+299`,
+        );
         await context.close();
     });
 });
 
 describe("the reason, as text in the page", () => {
-    for (const viewport of [{ width: 800, height: 600 }, { width: 390, height: 844 }]) {
-        test(`of the focused box, below the form and covering no box (${viewport.width}×${viewport.height})`,
-            async () => {
-                const { context, page } = await openForm({ viewport });
-                await page.keyboard.type("18mm");
-                const cue = await page.evaluate(() => document.getElementById("Text1").title);
-                assert.ok(cue.startsWith(table.cueWords.notANumber), cue);
-                const line = await page.evaluate(() => {
-                    const reason = document.getElementById("reason");
-                    const r = reason.getBoundingClientRect();
-                    const covered = [...document.querySelectorAll("#form > *")].filter((control) => {
+    for (const viewport of [
+        { width: 800, height: 600 },
+        { width: 390, height: 844 },
+    ]) {
+        test(`of the focused box, below the form and covering no box (${viewport.width}×${viewport.height})`, async () => {
+            const { context, page } = await openForm({ viewport });
+            await page.keyboard.type("18mm");
+            const cue = await page.evaluate(() => document.getElementById("Text1").title);
+            assert.ok(cue.startsWith(table.cueWords.notANumber), cue);
+            const line = await page.evaluate(() => {
+                const reason = document.getElementById("reason");
+                const r = reason.getBoundingClientRect();
+                const covered = [...document.querySelectorAll("#form > *")]
+                    .filter((control) => {
                         const c = control.getBoundingClientRect();
-                        return c.left < r.right && r.left < c.right && c.top < r.bottom && r.top < c.bottom;
-                    }).map((control) => control.id);
-                    return {
-                        text: reason.innerText.trim(), covered, inView: r.bottom <= innerHeight && r.width > 0,
-                        size: parseFloat(getComputedStyle(reason).fontSize),
-                    };
-                });
-                assert.equal(line.text, cue);
-                assert.deepEqual(line.covered, []);
-                assert.ok(line.inView, "in view");
-                assert.ok(line.size >= 16, `${line.size} px`);
-                // Still the box's accessible description.
-                assert.equal(await description(page, "Text1"), cue);
-                // A box without a reason shows none.
-                await page.keyboard.press("Tab");
-                assert.equal(await page.evaluate(() => document.getElementById("reason").innerText.trim()), "");
-                await context.close();
+                        return (
+                            c.left < r.right &&
+                            r.left < c.right &&
+                            c.top < r.bottom &&
+                            r.top < c.bottom
+                        );
+                    })
+                    .map((control) => control.id);
+                return {
+                    text: reason.innerText.trim(),
+                    covered,
+                    inView: r.bottom <= innerHeight && r.width > 0,
+                    size: parseFloat(getComputedStyle(reason).fontSize),
+                };
             });
+            assert.equal(line.text, cue);
+            assert.deepEqual(line.covered, []);
+            assert.ok(line.inView, "in view");
+            assert.ok(line.size >= 16, `${line.size} px`);
+            // Still the box's accessible description.
+            assert.equal(await description(page, "Text1"), cue);
+            // A box without a reason shows none.
+            await page.keyboard.press("Tab");
+            assert.equal(
+                await page.evaluate(() => document.getElementById("reason").innerText.trim()),
+                "",
+            );
+            await context.close();
+        });
     }
 
     test("after an overflow: the reason shows, and the previous total is struck through", async () => {
         const { context, page } = await openForm();
         await page.click("#Command1");
-        const before = await page.evaluate(() => getComputedStyle(document.getElementById("Text5")).textDecorationLine);
-        assert.doesNotMatch(before, /line-through/);
+        const plain = await page.evaluate(
+            () => getComputedStyle(document.getElementById("Text5")).textDecorationLine,
+        );
+        assert.doesNotMatch(plain, /line-through/);
         await typeInto(page, "Text1", "1e200");
         await page.click("#Command1");
         assert.equal(await value(page, "Text5"), "508.92");
-        assert.equal(await page.evaluate(() => document.getElementById("reason").innerText.trim()), overflowCue());
-        const after = await page.evaluate(() => getComputedStyle(document.getElementById("Text5")).textDecorationLine);
-        assert.match(after, /line-through/);
+        assert.equal(
+            await page.evaluate(() => document.getElementById("reason").innerText.trim()),
+            overflowCue(),
+        );
+        const struck = await page.evaluate(
+            () => getComputedStyle(document.getElementById("Text5")).textDecorationLine,
+        );
+        assert.match(struck, /line-through/);
         // The struck total is drawn so, not only styled: its pixels differ from the plain total's.
         await context.close();
     });
@@ -201,91 +268,128 @@ describe("the reason, as text in the page", () => {
 // with font.name.sans-serif.zh-CN and font.name.sans-serif.x-western set to these two faces
 // (user.js prefs), which the harness's Firefox launch would take.
 describe("a fitted total in the font it is drawn in (Chromium)", { skip: !inChromium }, () => {
-    test("where the page's Chinese and Latin fonts differ, the total is measured in the one that draws it",
-        async () => {
-            const { context, page } = await openForm();
-            const cdp = await context.newCDPSession(page);
-            await cdp.send("Page.enable");
-            // The page is lang="zh-CN": its sans-serif is the Chinese one, wider than the Latin one.
-            await cdp.send("Page.setFontFamilies", {
-                fontFamilies: { sansSerif: "DejaVu Sans Mono" },
-                forScripts: [{ script: "Hans", fontFamilies: { sansSerif: "DejaVu Serif" } }],
-            });
-            const total = "628300"; // 40 × 40 × 3.1415 ÷ 4 × 500
-            // The setup shows the fault: the total fits the box in the Latin font, not in the page's.
-            const widths = await page.evaluate((text) => {
-                const canvas = document.createElement("canvas").getContext("2d");
-                canvas.font = getComputedStyle(document.getElementById("Text5")).font;
-                const span = document.createElement("span");
-                span.style.cssText = "position: fixed; left: 0; top: 0; font: 16px sans-serif; white-space: pre";
-                span.textContent = text;
-                document.body.append(span);
-                const inPage = span.getBoundingClientRect().width;
-                span.remove();
-                const box = document.getElementById("Text5");
-                return { latin: canvas.measureText(text).width, inPage, room: box.clientWidth - 4 };
-            }, total);
-            assert.ok(widths.latin <= widths.room && widths.inPage > widths.room, JSON.stringify(widths));
+    test("where the page's Chinese and Latin fonts differ, the total is measured in the one that draws it", async () => {
+        const { context, page } = await openForm();
+        const cdp = await context.newCDPSession(page);
+        await cdp.send("Page.enable");
+        // The page is lang="zh-CN": its sans-serif is the Chinese one, wider than the Latin one.
+        await cdp.send("Page.setFontFamilies", {
+            fontFamilies: { sansSerif: "DejaVu Sans Mono" },
+            forScripts: [{ script: "Hans", fontFamilies: { sansSerif: "DejaVu Serif" } }],
+        });
+        const total = "628300"; // 40 × 40 × 3.1415 ÷ 4 × 500
+        // The setup shows the fault: the total fits the box in the Latin font, not in the page's.
+        const widths = await page.evaluate((text) => {
+            const canvas = document.createElement("canvas").getContext("2d");
+            canvas.font = getComputedStyle(document.getElementById("Text5")).font;
+            const span = document.createElement("span");
+            span.style.cssText =
+                "position: fixed; left: 0; top: 0; font: 16px sans-serif; white-space: pre";
+            span.textContent = text;
+            document.body.append(span);
+            const inPage = span.getBoundingClientRect().width;
+            span.remove();
+            const box = document.getElementById("Text5");
+            return { latin: canvas.measureText(text).width, inPage, room: box.clientWidth - 4 };
+        }, total);
+        assert.ok(
+            widths.latin <= widths.room && widths.inPage > widths.room,
+            JSON.stringify(widths),
+        );
 
-            await compute(page, { Text1: "40", Text2: "500" });
-            assert.equal(await value(page, "Text5"), total);
-            await page.click("#Text1");
-            // What is drawn, and the same text at the same size drawn alone where nothing cuts it.
-            const drawn = await page.evaluate(() => {
-                const shown = document.getElementById("Text5-shown");
-                const drawer = shown.hidden ? document.getElementById("Text5") : shown;
-                const style = getComputedStyle(drawer);
-                const text = shown.hidden ? drawer.value : shown.textContent;
-                const reference = document.createElement("span");
-                reference.id = "reference";
-                reference.style.cssText = `position: fixed; left: 10px; top: 10px; z-index: 9; padding: 0;
+        await compute(page, { Text1: "40", Text2: "500" });
+        assert.equal(await value(page, "Text5"), total);
+        await page.click("#Text1");
+        // What is drawn, and the same text at the same size drawn alone where nothing cuts it.
+        const drawn = await page.evaluate(() => {
+            const shown = document.getElementById("Text5-shown");
+            const drawer = shown.hidden ? document.getElementById("Text5") : shown;
+            const style = getComputedStyle(drawer);
+            const text = shown.hidden ? drawer.value : shown.textContent;
+            const reference = document.createElement("span");
+            reference.id = "reference";
+            reference.style.cssText = `position: fixed; left: 10px; top: 10px; z-index: 9; padding: 0;
                     background: #ffffff; color: #000000; white-space: pre; line-height: normal;
                     font-family: ${style.fontFamily}; font-size: ${style.fontSize}`;
-                reference.textContent = text;
-                document.body.append(reference);
-                const r = reference.getBoundingClientRect();
-                return { text, points: parseFloat(style.fontSize) * 0.75, width: r.width, height: r.height };
-            });
-            const box = await rectOf(page, "Text5");
-            const inside = { x: box.x + 3, y: box.y + 1, width: box.width - 6, height: box.height - 2 };
-            const inBox = inkColumns(await shot(page, inside));
-            const alone = inkColumns(await shot(page, {
-                x: 10, y: 10, width: Math.ceil(drawn.width) + 4, height: Math.ceil(drawn.height),
-            }));
-            // No glyph cut: every column of ink the text has alone lies inside the box, as drawn there.
-            const lastInk = alone.lastIndexOf(true);
-            assert.ok(lastInk < inside.width, `the text's ink runs to ${lastInk}, the box's room ends at ${inside.width}`);
-            assert.deepEqual(inBox.slice(0, lastInk + 2), alone.slice(0, lastInk + 2), `"${drawn.text}" cut`);
-            // And no room wasted: a quarter point more would not fit.
-            if (drawn.points < 12) {
-                const larger = await page.evaluate((points) => {
-                    const reference = document.getElementById("reference");
-                    reference.style.fontSize = `${points}pt`;
-                    return reference.getBoundingClientRect().width;
-                }, drawn.points + 0.25);
-                assert.ok(Math.round(larger) > inside.width, `${larger} px at ${drawn.points + 0.25} pt fits`);
-            }
-            await context.close();
+            reference.textContent = text;
+            document.body.append(reference);
+            const r = reference.getBoundingClientRect();
+            return {
+                text,
+                points: parseFloat(style.fontSize) * 0.75,
+                width: r.width,
+                height: r.height,
+            };
         });
+        const box = await rectOf(page, "Text5");
+        const inside = { x: box.x + 3, y: box.y + 1, width: box.width - 6, height: box.height - 2 };
+        const inBox = inkColumns(await shot(page, inside));
+        const alone = inkColumns(
+            await shot(page, {
+                x: 10,
+                y: 10,
+                width: Math.ceil(drawn.width) + 4,
+                height: Math.ceil(drawn.height),
+            }),
+        );
+        // No glyph cut: every column of ink the text has alone lies inside the box, as drawn there.
+        const lastInk = alone.lastIndexOf(true);
+        assert.ok(
+            lastInk < inside.width,
+            `the text's ink runs to ${lastInk}, the box's room ends at ${inside.width}`,
+        );
+        assert.deepEqual(
+            inBox.slice(0, lastInk + 2),
+            alone.slice(0, lastInk + 2),
+            `"${drawn.text}" cut`,
+        );
+        // And no room wasted: a quarter point more would not fit.
+        if (drawn.points < 12) {
+            const larger = await page.evaluate((points) => {
+                const reference = document.getElementById("reference");
+                reference.style.fontSize = `${points}pt`;
+                return reference.getBoundingClientRect().width;
+            }, drawn.points + 0.25);
+            assert.ok(
+                Math.round(larger) > inside.width,
+                `${larger} px at ${drawn.points + 0.25} pt fits`,
+            );
+        }
+        await context.close();
+    });
 });
 
 // Touch input is Chromium's driver's own.
 describe("a tap into a wide total (Chromium)", { skip: !inChromium }, () => {
     test("the tap that brings the focus selects the whole total, drawn fitted and highlighted", async () => {
         const { context, page } = await openForm({
-            viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
+            viewport: { width: 390, height: 844 },
+            isMobile: true,
+            hasTouch: true,
         });
         await compute(page, { Text1: "99999", Text2: "3" });
         await page.tap("#Text6");
         await page.tap("#Text5");
-        await waitUntil(page, () => {
-            const box = document.getElementById("Text5");
-            const shown = document.getElementById("Text5-shown");
-            return document.activeElement === box && box.selectionStart === 0
-                && box.selectionEnd === box.value.length && !shown.hidden && shown.classList.contains("selected");
-        }, undefined, { what: "the whole total selected and drawn fitted" });
-        assert.match(await page.evaluate(() => document.getElementById("Text5-shown").textContent),
-            /^2\.[0-9]*E\+10$/);
+        await waitUntil(
+            page,
+            () => {
+                const box = document.getElementById("Text5");
+                const shown = document.getElementById("Text5-shown");
+                return (
+                    document.activeElement === box &&
+                    box.selectionStart === 0 &&
+                    box.selectionEnd === box.value.length &&
+                    !shown.hidden &&
+                    shown.classList.contains("selected")
+                );
+            },
+            undefined,
+            { what: "the whole total selected and drawn fitted" },
+        );
+        assert.match(
+            await page.evaluate(() => document.getElementById("Text5-shown").textContent),
+            /^2\.[0-9]*E\+10$/,
+        );
         await context.close();
     });
 });

@@ -40,9 +40,14 @@ const sizes = (file) => {
     return {
         raw: data.length,
         gzip: compressed("gzip", ["-9", "-n", "-c"], data, () => zlib.gzipSync(data, { level: 9 })),
-        brotli: compressed("brotli", ["-q", "11", "-c"], data, () => zlib.brotliCompressSync(data, {
-            params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length },
-        })),
+        brotli: compressed("brotli", ["-q", "11", "-c"], data, () =>
+            zlib.brotliCompressSync(data, {
+                params: {
+                    [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+                    [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length,
+                },
+            }),
+        ),
     };
 };
 const pad = (text, width) => String(text).padEnd(width);
@@ -59,9 +64,12 @@ const goals = {};
 async function readyTime(context, url = server.url) {
     const page = await context.newPage();
     await page.goto(url);
-    await waitUntil(page, () => document.documentElement.hasAttribute("data-ready"), undefined,
-        { what: "the page to be ready" });
-    const ready = await page.evaluate(() => performance.getEntriesByName("quillomet-ready")[0].startTime);
+    await waitUntil(page, () => document.documentElement.hasAttribute("data-ready"), undefined, {
+        what: "the page to be ready",
+    });
+    const ready = await page.evaluate(
+        () => performance.getEntriesByName("quillomet-ready")[0].startTime,
+    );
     return { page, ready };
 }
 
@@ -69,10 +77,14 @@ async function readyTime(context, url = server.url) {
 async function sentWith(path_, encoding) {
     const before = shipped.requests.length;
     await new Promise((resolve, reject) => {
-        http.get(`${shipped.origin}${path_}`, { headers: { "Accept-Encoding": encoding } }, (response) => {
-            response.resume();
-            response.on("end", resolve);
-        }).on("error", reject);
+        http.get(
+            `${shipped.origin}${path_}`,
+            { headers: { "Accept-Encoding": encoding } },
+            (response) => {
+                response.resume();
+                response.on("end", resolve);
+            },
+        ).on("error", reject);
     });
     // nginx logs a request once it has sent it; the line may follow the response by a moment.
     for (let i = 0; i < 200 && shipped.requests.length === before; ++i)
@@ -95,10 +107,8 @@ async function slowVisit() {
                 seen.form = time;
                 seen.textsInFirst = Boolean(texts);
             }
-            if (texts && seen.texts === null)
-                seen.texts = time;
-            if (seen.texts === null)
-                requestAnimationFrame(frame);
+            if (texts && seen.texts === null) seen.texts = time;
+            if (seen.texts === null) requestAnimationFrame(frame);
         };
         requestAnimationFrame(frame);
     });
@@ -106,15 +116,21 @@ async function slowVisit() {
     const cdp = await context.newCDPSession(page);
     await cdp.send("Network.enable");
     await cdp.send("Network.emulateNetworkConditions", {
-        offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8,
+        offline: false,
+        latency: 150,
+        downloadThroughput: 1.6e6 / 8,
+        uploadThroughput: 1.6e6 / 8,
     });
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
     await page.goto(shipped.url);
-    await waitUntil(page, () => document.documentElement.hasAttribute("data-ready"), undefined,
-        { timeout: 60000, what: "the page to be ready on the slow link" });
+    await waitUntil(page, () => document.documentElement.hasAttribute("data-ready"), undefined, {
+        timeout: 60000,
+        what: "the page to be ready on the slow link",
+    });
     const figures = await page.evaluate(() => {
-        const paint = performance.getEntriesByName("first-contentful-paint")[0]
-            ?? performance.getEntriesByName("first-paint")[0];
+        const paint =
+            performance.getEntriesByName("first-contentful-paint")[0] ??
+            performance.getEntriesByName("first-paint")[0];
         return {
             paint: paint?.startTime ?? NaN,
             ready: performance.getEntriesByName("quillomet-ready")[0].startTime,
@@ -130,9 +146,12 @@ try {
     const context = await browser.newContext();
     const before = shipped.requests.length;
     const { page } = await readyTime(context, shipped.url);
-    await waitUntil(page, async () => (await caches.keys()).length > 0
-        && navigator.serviceWorker.controller !== null, undefined,
-        { what: "the worker to cache the site and control the page" });
+    await waitUntil(
+        page,
+        async () => (await caches.keys()).length > 0 && navigator.serviceWorker.controller !== null,
+        undefined,
+        { what: "the worker to cache the site and control the page" },
+    );
     // nginx logs a request once it has sent it: wait until the log holds each file the worker
     // cached.
     const cached = await page.evaluate(async () => {
@@ -141,8 +160,7 @@ try {
     });
     for (let i = 0; i < 400; ++i) {
         const logged = new Set(shipped.requests.slice(before).map((request) => request.path));
-        if (cached.every((name) => logged.has(name)))
-            break;
+        if (cached.every((name) => logged.has(name))) break;
         await new Promise((resolve) => setTimeout(resolve, 5));
     }
     const visit = shipped.requests.slice(before);
@@ -152,7 +170,8 @@ try {
         const name = request.path === "/" ? "index.html" : request.path.slice(1);
         const file = path.join(siteDir, name);
         // A revalidation (the worker's of the page: 304) is what it was, in any encoding.
-        const again = async (encoding) => (request.status === 200 ? sentWith(request.path, encoding) : request);
+        const again = async (encoding) =>
+            request.status === 200 ? sentWith(request.path, encoding) : request;
         const [gzip, brotli] = [await again("gzip"), await again("br")];
         rows.push({
             name: `${request.path}${request.status === 200 ? "" : ` (${request.status})`}`,
@@ -165,89 +184,133 @@ try {
         });
     }
     const total = (key) => rows.reduce((sum, row) => sum + row[key], 0);
-    console.log(`First visit as the shipped nginx sends it (${rows.length} requests; bytes sent, headers included):`);
-    console.log(`  ${pad("request", 44)}${num("raw file")}${num("Chromium")}${num("gzip")}${num("brotli")}`);
+    console.log(
+        `First visit as the shipped nginx sends it (${rows.length} requests; bytes sent, headers included):`,
+    );
+    console.log(
+        `  ${pad("request", 44)}${num("raw file")}${num("Chromium")}${num("gzip")}${num("brotli")}`,
+    );
     for (const row of rows)
-        console.log(`  ${pad(row.name, 44)}${num(row.raw)}${num(row.browser)}${num(row.gzip)}${num(row.brotli)}`);
-    console.log(`  ${pad("total", 44)}${num(total("raw"))}${num(total("browser"))}${num(total("gzip"))}${num(total("brotli"))}`);
-    console.log(`  ${pad("of which the bodies", 44)}${num("")}${num("")}${num(total("gzipBody"))}${num(total("brotliBody"))}`);
-    goals.bytes = `${(total("gzip") / KB).toFixed(1)} KB gzip / ${(total("brotli") / KB).toFixed(1)} KB brotli`
-        + ` (bodies ${(total("gzipBody") / KB).toFixed(1)} / ${(total("brotliBody") / KB).toFixed(1)} KB)`;
+        console.log(
+            `  ${pad(row.name, 44)}${num(row.raw)}${num(row.browser)}${num(row.gzip)}${num(row.brotli)}`,
+        );
+    console.log(
+        `  ${pad("total", 44)}${num(total("raw"))}${num(total("browser"))}${num(total("gzip"))}${num(total("brotli"))}`,
+    );
+    console.log(
+        `  ${pad("of which the bodies", 44)}${num("")}${num("")}${num(total("gzipBody"))}${num(total("brotliBody"))}`,
+    );
+    goals.bytes =
+        `${(total("gzip") / KB).toFixed(1)} KB gzip / ${(total("brotli") / KB).toFixed(1)} KB brotli` +
+        ` (bodies ${(total("gzipBody") / KB).toFixed(1)} / ${(total("brotliBody") / KB).toFixed(1)} KB)`;
     console.log(`  first visit: ${goals.bytes} (goal <= 60 KB)`);
 
-    const core = ["wasm", "js"].map((extension) => sizes(path.join(siteDir, fs.readdirSync(siteDir)
-        .find((name) => new RegExp(`^quillomet_core\\.[0-9a-f]+\\.${extension}$`).test(name)))));
+    const core = ["wasm", "js"].map((extension) =>
+        sizes(
+            path.join(
+                siteDir,
+                fs
+                    .readdirSync(siteDir)
+                    .find((name) =>
+                        new RegExp(`^quillomet_core\\.[0-9a-f]+\\.${extension}$`).test(name),
+                    ),
+            ),
+        ),
+    );
     const coreTotal = (key) => core[0][key] + core[1][key];
-    console.log(`Core (wasm + JS): ${coreTotal("raw")} bytes raw, ${coreTotal("gzip")} bytes gzip -9 `
-        + `(${core[0].gzip} + ${core[1].gzip}: ${(coreTotal("gzip") / KB).toFixed(1)} KB), `
-        + `${coreTotal("brotli")} bytes brotli (goal <= 40 KB gzip)`);
+    console.log(
+        `Core (wasm + JS): ${coreTotal("raw")} bytes raw, ${coreTotal("gzip")} bytes gzip -9 ` +
+            `(${core[0].gzip} + ${core[1].gzip}: ${(coreTotal("gzip") / KB).toFixed(1)} KB), ` +
+            `${coreTotal("brotli")} bytes brotli (goal <= 40 KB gzip)`,
+    );
 
     // The slow link.
     const slow = [];
-    for (let i = 0; i < 7; ++i)
-        slow.push(await slowVisit());
-    const paint = median(slow.map((visit) => visit.paint));
-    const texts = median(slow.map((visit) => visit.texts));
-    const ready = median(slow.map((visit) => visit.ready));
-    const inFirst = slow.filter((visit) => visit.textsInFirst).length;
+    for (let i = 0; i < 7; ++i) slow.push(await slowVisit());
+    const paint = median(slow.map((one) => one.paint));
+    const texts = median(slow.map((one) => one.texts));
+    const ready = median(slow.map((one) => one.ready));
+    const inFirst = slow.filter((one) => one.textsInFirst).length;
     console.log("Slow link (150 ms round trip, 1.6 Mbit/s, CPU 4x), first visit, median of 7:");
-    console.log(`  first paint ${(paint / 1000).toFixed(2)} s; the start texts in the first frame with the form: `
-        + `${inFirst} of 7; the start texts shown at ${(texts / 1000).toFixed(2)} s (goal: first paint <= 0.7 s, start texts shown)`);
+    console.log(
+        `  first paint ${(paint / 1000).toFixed(2)} s; the start texts in the first frame with the form: ` +
+            `${inFirst} of 7; the start texts shown at ${(texts / 1000).toFixed(2)} s (goal: first paint <= 0.7 s, start texts shown)`,
+    );
     console.log(`  ready to compute ${(ready / 1000).toFixed(2)} s (goal <= 1.0 s)`);
     goals.paint = `${(paint / 1000).toFixed(2)} s, start texts ${inFirst === 7 ? "shown" : `not shown (they come at ${(texts / 1000).toFixed(2)} s)`}`;
     goals.ready = `${(ready / 1000).toFixed(2)} s`;
 
     // A visit again: the service worker's cache answers.
     const returning = await browser.newContext();
-    await readyTime(returning).then(({ page: first }) => first.evaluate(async () => {
-        await navigator.serviceWorker.ready;
-        while ((await caches.keys()).length === 0 || !navigator.serviceWorker.controller)
-            await new Promise((resolve) => setTimeout(resolve, 50));
-    }));
+    await readyTime(returning).then(({ page: first }) =>
+        first.evaluate(async () => {
+            await navigator.serviceWorker.ready;
+            while ((await caches.keys()).length === 0 || !navigator.serviceWorker.controller)
+                await new Promise((resolve) => setTimeout(resolve, 50));
+        }),
+    );
     const again = [];
     for (let i = 0; i < 20; ++i) {
-        const { page: next, ready } = await readyTime(returning);
-        again.push(ready);
+        const { page: next, ready: readyAgain } = await readyTime(returning);
+        again.push(readyAgain);
         await next.close();
     }
     await returning.close();
 
     // Load to ready, each in a fresh profile, the first visit every time.
     const cold = [];
-    await readyTime(await browser.newContext()).then(({ page: warmup }) => warmup.context().close());
+    await readyTime(await browser.newContext()).then(({ page: warmup }) =>
+        warmup.context().close(),
+    );
     for (let i = 0; i < 20; ++i) {
         const fresh = await browser.newContext();
         cold.push((await readyTime(fresh)).ready);
         await fresh.close();
     }
-    console.log(`Load to ready, first visit on 127.0.0.1: median ${median(cold).toFixed(1)} ms of 20 `
-        + `(${Math.min(...cold).toFixed(1)} to ${Math.max(...cold).toFixed(1)}; goal <= 150 ms)`);
-    console.log(`Load to ready, a visit again (service worker's cache): median ${median(again).toFixed(1)} ms of 20`);
+    console.log(
+        `Load to ready, first visit on 127.0.0.1: median ${median(cold).toFixed(1)} ms of 20 ` +
+            `(${Math.min(...cold).toFixed(1)} to ${Math.max(...cold).toFixed(1)}; goal <= 150 ms)`,
+    );
+    console.log(
+        `Load to ready, a visit again (service worker's cache): median ${median(again).toFixed(1)} ms of 20`,
+    );
 
     // A keystroke to its stored value, and the same in a bare <input> of the same browser: the
     // floor of the browser's own editing.
-    const keystroke = async (page, box) => {
-        await page.evaluate(() => {
+    const keystroke = async (tab, box) => {
+        await tab.evaluate(() => {
             window.keystrokes = [];
             window.changes = [];
             let down = 0;
-            let before = 0;
-            document.addEventListener("keydown", () => { down = performance.now(); }, true);
+            let downAt = 0;
+            document.addEventListener(
+                "keydown",
+                () => {
+                    down = performance.now();
+                },
+                true,
+            );
             // Before and after the box's own input listener, which stores the value through the core.
-            document.addEventListener("input", () => { before = performance.now(); }, true);
+            document.addEventListener(
+                "input",
+                () => {
+                    downAt = performance.now();
+                },
+                true,
+            );
             document.addEventListener("input", () => {
                 const now = performance.now();
                 window.keystrokes.push(now - down);
-                window.changes.push(now - before);
+                window.changes.push(now - downAt);
             });
         });
-        await page.focus(box);
-        await page.keyboard.press("End");
+        await tab.focus(box);
+        await tab.keyboard.press("End");
         for (let i = 0; i < 100; ++i) {
-            await page.keyboard.press(String(i % 10));
-            await page.keyboard.press("Backspace");
+            await tab.keyboard.press(String(i % 10));
+            await tab.keyboard.press("Backspace");
         }
-        return page.evaluate(() => [window.keystrokes, window.changes]);
+        return tab.evaluate(() => [window.keystrokes, window.changes]);
     };
     const bareDir = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-bare-"));
     fs.writeFileSync(path.join(bareDir, "index.html"), "<!DOCTYPE html><input id=bare value=18>");
@@ -262,15 +325,19 @@ try {
 
     const typing = await browser.newContext();
     const { page: typed } = await readyTime(typing);
-    if (!await typed.evaluate(() => crossOriginIsolated))
+    if (!(await typed.evaluate(() => crossOriginIsolated)))
         console.log("  (not cross-origin isolated: the page's clock counts in steps of 0.1 ms)");
     const [strokes, changes] = await keystroke(typed, "#Text1");
     await typed.click("#Command1");
     const total5 = await typed.$eval("#Text5", (input) => input.value);
-    console.log(`Keystroke to its stored value: median ${(median(strokes) * 1000).toFixed(0)} µs of ${strokes.length}, `
-        + `slowest ${(Math.max(...strokes) * 1000).toFixed(0)} µs (goal <= 1 ms); the total after them ${total5}`);
-    console.log(`  of which the page's input handler (the core's Change and the cue): median `
-        + `${(median(changes) * 1000).toFixed(0)} µs, slowest ${(Math.max(...changes) * 1000).toFixed(0)} µs`);
+    console.log(
+        `Keystroke to its stored value: median ${(median(strokes) * 1000).toFixed(0)} µs of ${strokes.length}, ` +
+            `slowest ${(Math.max(...strokes) * 1000).toFixed(0)} µs (goal <= 1 ms); the total after them ${total5}`,
+    );
+    console.log(
+        `  of which the page's input handler (the core's Change and the cue): median ` +
+            `${(median(changes) * 1000).toFixed(0)} µs, slowest ${(Math.max(...changes) * 1000).toFixed(0)} µs`,
+    );
     // The page's handler alone: input events dispatched to a box, 2000 in a row, less the cost of
     // setting its text.
     const handler = await typed.evaluate(() => {
@@ -279,8 +346,7 @@ try {
             const start = performance.now();
             for (let i = 0; i < 2000; ++i) {
                 box.value = String(i % 50);
-                if (dispatch)
-                    box.dispatchEvent(new InputEvent("input", { bubbles: true }));
+                if (dispatch) box.dispatchEvent(new InputEvent("input", { bubbles: true }));
             }
             return (performance.now() - start) / 2000;
         };
@@ -288,18 +354,28 @@ try {
         const rounds = [1, 2, 3, 4, 5].map(() => round(true) - round(false));
         return rounds.sort((a, b) => a - b)[2];
     });
-    console.log(`  the page's input handler alone (2000 input events in a row): ${(handler * 1000).toFixed(1)} µs each`);
-    console.log(`  the same keystroke in a bare <input> of the same browser: median ${(median(bareStrokes) * 1000).toFixed(0)} µs`);
+    console.log(
+        `  the page's input handler alone (2000 input events in a row): ${(handler * 1000).toFixed(1)} µs each`,
+    );
+    console.log(
+        `  the same keystroke in a bare <input> of the same browser: median ${(median(bareStrokes) * 1000).toFixed(0)} µs`,
+    );
     goals.keystroke = `${(median(strokes) * 1000).toFixed(0)} µs (browser floor ${(median(bareStrokes) * 1000).toFixed(0)} µs)`;
     await typing.close();
 
     console.log("\nGoals:");
     console.log("| figure | measured | goal |");
     console.log("|---|---|---|");
-    console.log(`| first visit, as the shipped nginx configuration sends it | ${goals.bytes} | ≤ 60 KB |`);
-    console.log(`| slow link, first paint, start texts shown | ${goals.paint} | ≤ 0.7 s, start texts shown |`);
+    console.log(
+        `| first visit, as the shipped nginx configuration sends it | ${goals.bytes} | ≤ 60 KB |`,
+    );
+    console.log(
+        `| slow link, first paint, start texts shown | ${goals.paint} | ≤ 0.7 s, start texts shown |`,
+    );
     console.log(`| slow link, ready to compute | ${goals.ready} | ≤ 1.0 s |`);
-    console.log(`| keystroke to stored value | ${goals.keystroke} | no worse than 430 µs (floor 445 µs) |`);
+    console.log(
+        `| keystroke to stored value | ${goals.keystroke} | no worse than 430 µs (floor 445 µs) |`,
+    );
 } finally {
     await browser.close();
     await server.close();

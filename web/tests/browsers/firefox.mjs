@@ -11,7 +11,14 @@ import { startXvfb } from "./xvfb.mjs";
 const run = promisify(execFile);
 
 // xdotool's names of the keys the tests press.
-const kXKeys = { " ": "space", Enter: "Return", Control: "ctrl", Shift: "shift", Alt: "alt", Meta: "super" };
+const kXKeys = {
+    " ": "space",
+    Enter: "Return",
+    Control: "ctrl",
+    Shift: "shift",
+    Alt: "alt",
+    Meta: "super",
+};
 
 export function firefoxPath() {
     return process.env.FIREFOX ?? "/usr/bin/firefox-esr";
@@ -25,15 +32,18 @@ function firefoxPage(page, display) {
         const { modifiers, key } = parseKey(combination);
         const name = [...modifiers, key].map((k) => kXKeys[k] ?? k).join("+");
         const env = { ...process.env, DISPLAY: display };
-        const { stdout } = await run("xdotool", ["search", "--onlyvisible", "--class", "firefox"], { env });
+        const { stdout } = await run("xdotool", ["search", "--onlyvisible", "--class", "firefox"], {
+            env,
+        });
         const window = stdout.trim().split("\n").at(-1);
-        await run("xdotool", ["windowfocus", "--sync", window, "key", "--clearmodifiers", name], { env });
+        await run("xdotool", ["windowfocus", "--sync", window, "key", "--clearmodifiers", name], {
+            env,
+        });
     }
 
     const mouseClicks = (clickCount) => async (selector) => {
         const element = await page.$(selector);
-        if (!element)
-            throw new Error(`no element ${selector} to click`);
+        if (!element) throw new Error(`no element ${selector} to click`);
         await element.click({ count: clickCount });
     };
     return {
@@ -44,14 +54,11 @@ function firefoxPage(page, display) {
         keyboard: {
             type: (text) => page.keyboard.type(text),
             async press(combination) {
-                if (!await page.evaluate(() => document.hasFocus()))
-                    return xKey(combination);
+                if (!(await page.evaluate(() => document.hasFocus()))) return xKey(combination);
                 const { modifiers, key } = parseKey(combination);
-                for (const modifier of modifiers)
-                    await page.keyboard.down(modifier);
+                for (const modifier of modifiers) await page.keyboard.down(modifier);
                 await page.keyboard.press(key);
-                for (const modifier of [...modifiers].reverse())
-                    await page.keyboard.up(modifier);
+                for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
             },
         },
         click: mouseClicks(1),
@@ -61,8 +68,7 @@ function firefoxPage(page, display) {
         onProblem(report) {
             page.on("pageerror", (error) => report(String(error)));
             page.on("console", (message) => {
-                if (message.type() === "error")
-                    report(message.text());
+                if (message.type() === "error") report(message.text());
             });
         },
     };
@@ -71,13 +77,18 @@ function firefoxPage(page, display) {
 export async function launchFirefox() {
     // Headed, on an X server of its own, so that it has its own controls and X input reaches them.
     const x = await startXvfb();
-    const browser = await puppeteer.launch({
-        browser: "firefox",
-        executablePath: firefoxPath(),
-        headless: false,
-        env: { ...process.env, DISPLAY: x.display },
-        extraPrefsFirefox: { "intl.accept_languages": "zh-CN, zh" },
-    }).catch(async (error) => { await x.close(); throw error; });
+    const browser = await puppeteer
+        .launch({
+            browser: "firefox",
+            executablePath: firefoxPath(),
+            headless: false,
+            env: { ...process.env, DISPLAY: x.display },
+            extraPrefsFirefox: { "intl.accept_languages": "zh-CN, zh" },
+        })
+        .catch(async (error) => {
+            await x.close();
+            throw error;
+        });
     return {
         engine: "firefox",
         async newContext({ viewport = { width: 800, height: 600 } } = {}) {

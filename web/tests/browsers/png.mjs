@@ -8,8 +8,7 @@ const kSignature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])
 // { width, height, data }: data holds 4 bytes (red, green, blue, alpha) a pixel, row by row.
 export function decodePng(png) {
     const buffer = Buffer.from(png);
-    if (!buffer.subarray(0, 8).equals(kSignature))
-        throw new Error("not a PNG picture");
+    if (!buffer.subarray(0, 8).equals(kSignature)) throw new Error("not a PNG picture");
     let width, height, depth, colourType, interlace;
     const compressed = [];
     for (let at = 8; at < buffer.length;) {
@@ -26,7 +25,9 @@ export function decodePng(png) {
     }
     const channels = { 0: 1, 2: 3, 4: 2, 6: 4 }[colourType];
     if (depth !== 8 || interlace !== 0 || channels === undefined)
-        throw new Error(`a PNG of depth ${depth}, colour type ${colourType}, interlace ${interlace}`);
+        throw new Error(
+            `a PNG of depth ${depth}, colour type ${colourType}, interlace ${interlace}`,
+        );
     const raw = zlib.inflateSync(Buffer.concat(compressed));
     const stride = width * channels;
     const rows = Buffer.alloc(stride * height);
@@ -67,8 +68,7 @@ function crc32(bytes) {
     let crc = ~0;
     for (const byte of bytes) {
         crc ^= byte;
-        for (let k = 0; k < 8; ++k)
-            crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
+        for (let k = 0; k < 8; ++k) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
     }
     return ~crc >>> 0;
 }
@@ -90,8 +90,12 @@ export function encodePng({ width, height, data }) {
     const raw = Buffer.alloc((width * 4 + 1) * height);
     for (let y = 0; y < height; ++y)
         data.copy(raw, y * (width * 4 + 1) + 1, y * width * 4, (y + 1) * width * 4);
-    return Buffer.concat([kSignature, chunk("IHDR", header), chunk("IDAT", zlib.deflateSync(raw)),
-        chunk("IEND", Buffer.alloc(0))]);
+    return Buffer.concat([
+        kSignature,
+        chunk("IHDR", header),
+        chunk("IDAT", zlib.deflateSync(raw)),
+        chunk("IEND", Buffer.alloc(0)),
+    ]);
 }
 
 // The rectangle { x, y, width, height } of a picture, in its own pixels, kept inside it.
@@ -102,7 +106,11 @@ export function cropPicture(picture, { x, y, width, height }) {
     const h = Math.min(picture.height - top, Math.round(height));
     const data = Buffer.alloc(w * h * 4);
     for (let row = 0; row < h; ++row)
-        picture.data.copy(data, row * w * 4, ((top + row) * picture.width + left) * 4,
-            ((top + row) * picture.width + left + w) * 4);
+        picture.data.copy(
+            data,
+            row * w * 4,
+            ((top + row) * picture.width + left) * 4,
+            ((top + row) * picture.width + left + w) * 4,
+        );
     return { width: w, height: h, data };
 }

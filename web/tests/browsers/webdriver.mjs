@@ -16,10 +16,14 @@ async function freePort() {
 
 export async function startDriver(command, env) {
     const port = await freePort();
-    const driver = spawn(command, [`--port=${port}`, "--host=127.0.0.1"],
-        { env, stdio: ["ignore", "ignore", "pipe"] });
+    const driver = spawn(command, [`--port=${port}`, "--host=127.0.0.1"], {
+        env,
+        stdio: ["ignore", "ignore", "pipe"],
+    });
     let errors = "";
-    driver.stderr.on("data", (text) => { errors += text; });
+    driver.stderr.on("data", (text) => {
+        errors += text;
+    });
     const base = `http://127.0.0.1:${port}`;
 
     async function call(method, route, body) {
@@ -55,11 +59,11 @@ export async function startDriver(command, env) {
                 call(method, `/session/${sessionId}${route}`, body);
             return { call: own, close: () => own("DELETE").catch(() => {}) };
         },
-        close: () => new Promise((resolve) => {
-            if (driver.exitCode !== null)
-                return resolve();
-            driver.once("exit", resolve);
-            driver.kill();
-        }),
+        close: () =>
+            new Promise((resolve) => {
+                if (driver.exitCode !== null) return resolve();
+                driver.once("exit", resolve);
+                driver.kill();
+            }),
     };
 }

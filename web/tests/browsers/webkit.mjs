@@ -8,8 +8,9 @@ import { startDriver } from "./webdriver.mjs";
 import { startXvfb } from "./xvfb.mjs";
 
 export function miniBrowserPath() {
-    return process.env.QUILLOMET_MINIBROWSER
-        ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+    return (
+        process.env.QUILLOMET_MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+    );
 }
 
 // The script that runs fn(arg) in the page and hands back its (awaited) value or its error. The
@@ -23,32 +24,46 @@ function evaluation(fn) {
 
 function webKitPage(session) {
     async function evaluate(fn, arg) {
-        const answer = await session.call("POST", "/execute/async", { script: evaluation(fn), args: [arg ?? null] });
-        if (answer?.error !== undefined)
-            throw new Error(`in the page: ${answer.error}`);
+        const answer = await session.call("POST", "/execute/async", {
+            script: evaluation(fn),
+            args: [arg ?? null],
+        });
+        if (answer?.error !== undefined) throw new Error(`in the page: ${answer.error}`);
         return answer?.value;
     }
-    const keys = (actions) => session.call("POST", "/actions",
-        { actions: [{ type: "key", id: "keyboard", actions }] });
-    const pointer = (x, y, clicks) => session.call("POST", "/actions", {
-        actions: [{
-            type: "pointer", id: "mouse", parameters: { pointerType: "mouse" },
-            actions: [{ type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport" },
-                ...Array.from({ length: clicks }, () => [
-                    { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }]).flat()],
-        }],
-    });
+    const keys = (actions) =>
+        session.call("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions }] });
+    const pointer = (x, y, clicks) =>
+        session.call("POST", "/actions", {
+            actions: [
+                {
+                    type: "pointer",
+                    id: "mouse",
+                    parameters: { pointerType: "mouse" },
+                    actions: [
+                        {
+                            type: "pointerMove",
+                            x: Math.round(x),
+                            y: Math.round(y),
+                            origin: "viewport",
+                        },
+                        ...Array.from({ length: clicks }, () => [
+                            { type: "pointerDown", button: 0 },
+                            { type: "pointerUp", button: 0 },
+                        ]).flat(),
+                    ],
+                },
+            ],
+        });
     async function centreOf(selector) {
         const centre = await evaluate((s) => {
             const element = document.querySelector(s);
-            if (!element)
-                return null;
+            if (!element) return null;
             element.scrollIntoView({ block: "nearest", inline: "nearest" });
             const r = element.getBoundingClientRect();
             return [r.left + r.width / 2, r.top + r.height / 2];
         }, selector);
-        if (!centre)
-            throw new Error(`no element ${selector} to click`);
+        if (!centre) throw new Error(`no element ${selector} to click`);
         return centre;
     }
     return {
@@ -57,8 +72,13 @@ function webKitPage(session) {
         close: async () => {},
         evaluate,
         keyboard: {
-            type: (text) => keys([...text].flatMap((c) =>
-                [{ type: "keyDown", value: c }, { type: "keyUp", value: c }])),
+            type: (text) =>
+                keys(
+                    [...text].flatMap((c) => [
+                        { type: "keyDown", value: c },
+                        { type: "keyUp", value: c },
+                    ]),
+                ),
             press: (combination) => {
                 const { modifiers, key } = parseKey(combination);
                 const held = modifiers.map(webDriverKey);
@@ -70,17 +90,21 @@ function webKitPage(session) {
                 ]);
             },
         },
-        click: async (selector) => pointer(...await centreOf(selector), 1),
-        dblclick: async (selector) => pointer(...await centreOf(selector), 2),
+        click: async (selector) => pointer(...(await centreOf(selector)), 1),
+        dblclick: async (selector) => pointer(...(await centreOf(selector)), 2),
         mouse: { click: (x, y) => pointer(x, y, 1) },
         async screenshot({ clip } = {}) {
             const png = Buffer.from(await session.call("GET", "/screenshot"), "base64");
-            if (!clip)
-                return png;
+            if (!clip) return png;
             const scale = await evaluate(() => devicePixelRatio);
-            return encodePng(cropPicture(decodePng(png), {
-                x: clip.x * scale, y: clip.y * scale, width: clip.width * scale, height: clip.height * scale,
-            }));
+            return encodePng(
+                cropPicture(decodePng(png), {
+                    x: clip.x * scale,
+                    y: clip.y * scale,
+                    width: clip.width * scale,
+                    height: clip.height * scale,
+                }),
+            );
         },
         // WebDriver's HTTP protocol reports no console messages or errors of the page.
         onProblem: () => {},
@@ -95,18 +119,28 @@ export async function launchWebKit() {
         engine: "webkit",
         async newContext({ viewport = { width: 800, height: 600 } } = {}) {
             const x = await startXvfb();
-            const driver = await startDriver("WebKitWebDriver", { ...process.env, DISPLAY: x.display })
-                .catch(async (error) => { await x.close(); throw error; });
-            const session = await driver.newSession({
-                alwaysMatch: {
-                    browserName: "MiniBrowser",
-                    "webkitgtk:browserOptions": { binary: miniBrowserPath(), args: ["--automation"] },
-                },
+            const driver = await startDriver("WebKitWebDriver", {
+                ...process.env,
+                DISPLAY: x.display,
             }).catch(async (error) => {
-                await driver.close();
                 await x.close();
                 throw error;
             });
+            const session = await driver
+                .newSession({
+                    alwaysMatch: {
+                        browserName: "MiniBrowser",
+                        "webkitgtk:browserOptions": {
+                            binary: miniBrowserPath(),
+                            args: ["--automation"],
+                        },
+                    },
+                })
+                .catch(async (error) => {
+                    await driver.close();
+                    await x.close();
+                    throw error;
+                });
             const ends = async () => {
                 open.delete(ends);
                 await session.close();
@@ -120,16 +154,16 @@ export async function launchWebKit() {
             for (let i = 0; i < 3; ++i) {
                 await session.call("POST", "/window/rect", size);
                 const inner = await page.evaluate(() => [innerWidth, innerHeight]);
-                if (inner[0] === viewport.width && inner[1] === viewport.height)
-                    break;
-                size = { width: size.width + viewport.width - inner[0],
-                    height: size.height + viewport.height - inner[1] };
+                if (inner[0] === viewport.width && inner[1] === viewport.height) break;
+                size = {
+                    width: size.width + viewport.width - inner[0],
+                    height: size.height + viewport.height - inner[1],
+                };
             }
             let opened = false;
             return {
                 async newPage() {
-                    if (opened)
-                        throw new Error("a WebKit context has one page");
+                    if (opened) throw new Error("a WebKit context has one page");
                     opened = true;
                     return page;
                 },
@@ -137,8 +171,7 @@ export async function launchWebKit() {
             };
         },
         async close() {
-            for (const ends of [...open])
-                await ends();
+            for (const ends of [...open]) await ends();
         },
     };
 }

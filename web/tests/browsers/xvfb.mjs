@@ -3,10 +3,15 @@
 import { spawn } from "node:child_process";
 
 export async function startXvfb({ width = 1280, height = 1024 } = {}) {
-    const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${width}x${height}x24`,
-        "-nolisten", "tcp"], { stdio: ["ignore", "ignore", "pipe", "pipe"] });
+    const server = spawn(
+        "Xvfb",
+        ["-displayfd", "3", "-screen", "0", `${width}x${height}x24`, "-nolisten", "tcp"],
+        { stdio: ["ignore", "ignore", "pipe", "pipe"] },
+    );
     let errors = "";
-    server.stderr.on("data", (text) => { errors += text; });
+    server.stderr.on("data", (text) => {
+        errors += text;
+    });
     const display = await new Promise((resolve, reject) => {
         server.stdio[3].once("data", (number) => resolve(`:${String(number).trim()}`));
         server.once("exit", (code) => reject(new Error(`Xvfb ended (${code}): ${errors}`)));
@@ -14,11 +19,11 @@ export async function startXvfb({ width = 1280, height = 1024 } = {}) {
     });
     return {
         display,
-        close: () => new Promise((resolve) => {
-            if (server.exitCode !== null)
-                return resolve();
-            server.once("exit", resolve);
-            server.kill();
-        }),
+        close: () =>
+            new Promise((resolve) => {
+                if (server.exitCode !== null) return resolve();
+                server.once("exit", resolve);
+                server.kill();
+            }),
     };
 }

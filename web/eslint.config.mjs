@@ -1,0 +1,33 @@
+// The JavaScript's lint rules: eslint's recommended set, plus what the C++ is held to as well (no
+// unused names, no shadowing, strict equality). The page's script runs in browsers, the worker in
+// a service worker, the generator and the tests under Node.
+import js from "@eslint/js";
+import globals from "globals";
+
+export default [
+    { ignores: ["**/node_modules/**"] },
+    js.configs.recommended,
+    {
+        languageOptions: { ecmaVersion: 2022, sourceType: "module" },
+        rules: {
+            eqeqeq: "error",
+            "no-shadow": "error",
+            "no-unused-vars": ["error", { argsIgnorePattern: "^_" }],
+            "prefer-const": "error",
+            "no-var": "error",
+        },
+    },
+    { files: ["page/page.js"], languageOptions: { globals: globals.browser } },
+    {
+        files: ["page/sw.js"],
+        languageOptions: { globals: globals.serviceworker, sourceType: "script" },
+    },
+    // Emscripten puts this file inside its module's factory function, where a var of CommonJS's
+    // name is what its own code reads.
+    {
+        files: ["node_pre.js"],
+        languageOptions: { sourceType: "script" },
+        rules: { "no-var": "off", "no-redeclare": "off", "no-unused-vars": "off" },
+    },
+    { files: ["**/*.mjs"], languageOptions: { globals: { ...globals.node, ...globals.browser } } },
+];
