@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
 #include <algorithm>
@@ -107,6 +108,7 @@ private slots:
     void fittedTotalIsTheLargestThatFits();
     void firstPressSelectsTheWholeTotal_data();
     void firstPressSelectsTheWholeTotal();
+    void firstRightPressOffersTheWholeTotal();
     void overflowHintKeepsTheWholeTotal();
     void doubleClickSelectsTheWholeNumber_data();
     void doubleClickSelectsTheWholeNumber();
@@ -782,6 +784,57 @@ void TestForm8::firstPressSelectsTheWholeTotal()
     const QString read = ReadDrawnNumber(plain, empty, inside, result->font());
     QVERIFY2(ReadsAs(read.toStdString(), total.toDouble()),
         qPrintable(QStringLiteral("%1 is drawn as %2").arg(total, read)));
+}
+
+// A right press is the other way into the result box to copy its total: the press that brings the
+// focus opens the box's menu with the whole total selected, so the box still draws the fitted form
+// while the menu is open and after it, and the menu's Copy takes the whole total.
+void TestForm8::firstRightPressOffersTheWholeTotal()
+{
+    QLineEdit *result = ShowTotalOf(QStringLiteral("99999"), QStringLiteral("3"), 0);
+    const QString total = QStringLiteral("23560778777.36");
+    QVERIFY(!result->hasFocus());
+    QGuiApplication::clipboard()->clear();
+
+    // The menu runs a loop of its own inside the press: it is read and answered from there.
+    QString selectedUnderMenu;
+    QImage drawnUnderMenu;
+    bool copyOffered = false;
+    QTimer menuOpen;
+    connect(&menuOpen, &QTimer::timeout, this, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        menuOpen.stop();
+        selectedUnderMenu = result->selectedText();
+        drawnUnderMenu = result->grab().toImage();
+        const QString copy = QCoreApplication::translate("QLineEdit", "&Copy");
+        for (QAction *action : menu->actions()) {
+            if (action->text().startsWith(copy) && action->isEnabled()) {
+                copyOffered = true;
+                action->trigger();
+            }
+        }
+        menu->close();
+    });
+    menuOpen.start(10);
+    // Through the window, as the window system hands on a press: the window makes the menu's event.
+    const QPoint middle(result->width() / 2, result->height() / 2);
+    QTest::mouseClick(
+        m_window->windowHandle(), Qt::RightButton, {}, result->mapTo(m_window.get(), middle));
+    QTRY_VERIFY(!menuOpen.isActive());
+
+    QCOMPARE(selectedUnderMenu, total);
+    QVERIFY2(copyOffered, "the menu offers no Copy");
+    QCOMPARE(QGuiApplication::clipboard()->text(), total);
+    QTRY_VERIFY(result->hasFocus());
+    QCOMPARE(result->selectedText(), total);
+    const QImage empty = DrawnEmpty(result);
+    const QRect inside = InsideFrame(result);
+    const QImage plain = Unhighlighted(drawnUnderMenu, result->palette(), QPalette::Active);
+    const QString read = ReadDrawnNumber(plain, empty, inside, result->font());
+    QVERIFY2(ReadsAs(read.toStdString(), total.toDouble()),
+        qPrintable(QStringLiteral("%1 is drawn as %2 under the menu").arg(total, read)));
 }
 
 // After an overflow the box still shows the last total: its hint gives the note and that total.
