@@ -100,6 +100,8 @@ private slots:
     void markReadsUnderAnyPalette();
     void wideTotalShowsItsStart_data();
     void wideTotalShowsItsStart();
+    void leftBoxShowsItsNumbersStart_data();
+    void leftBoxShowsItsNumbersStart();
     void wideTotalIsNeverDrawnCut_data();
     void wideTotalIsNeverDrawnCut();
     void fittedTotalReadsAsTheTotal_data();
@@ -561,6 +563,50 @@ void TestForm8::wideTotalShowsItsStart()
     // The hint follows the text, whoever changes it.
     result->setText(QStringLiteral("1"));
     QCOMPARE(result->toolTip(), QString());
+}
+
+void TestForm8::leftBoxShowsItsNumbersStart_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed"); // wider than the box
+    QTest::addColumn<QString>("leftBy"); // Tab, Backtab or a click on the button
+    QTest::newRow("diameter, left by Tab") << "Text1"
+                                           << "1234567891"
+                                           << "Tab";
+    QTest::newRow("count, left by Shift+Tab") << "Text4"
+                                              << "32767.000"
+                                              << "Backtab";
+    QTest::newRow("diameter, left by a click on the button") << "Text6"
+                                                             << "98765.43210"
+                                                             << "click";
+}
+
+// A number typed into a box leaves the cursor at its end, and the box scrolled there. Once the
+// user leaves the box it shows the number's start again, as the program's own texts do: scrolled
+// to its end, "1234567891" would read as 34567891.
+void TestForm8::leftBoxShowsItsNumbersStart()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, leftBy);
+    QLineEdit *edit = Box(qPrintable(box));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed);
+    QVERIFY2(QFontMetrics(edit->font()).horizontalAdvance(typed) > TextRoom(edit),
+        "the number fits the box");
+    if (leftBy == QStringLiteral("click"))
+        QTest::mouseClick(Button(), Qt::LeftButton);
+    else
+        QTest::keyClick(edit, leftBy == QStringLiteral("Tab") ? Qt::Key_Tab : Qt::Key_Backtab);
+    QVERIFY(!edit->hasFocus());
+
+    const QImage drawn = edit->grab().toImage();
+    const QImage empty = DrawnEmpty(edit);
+    const QString read = ReadDrawnNumber(drawn, empty, InsideFrame(edit), edit->font());
+    QVERIFY2(read.startsWith(typed.left(4)),
+        qPrintable(QStringLiteral("%1 is drawn as %2").arg(typed, read)));
 }
 
 void TestForm8::wideTotalIsNeverDrawnCut_data()

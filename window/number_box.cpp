@@ -1,5 +1,6 @@
 #include "window/number_box.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QStyle>
@@ -15,6 +16,16 @@ void NumberBox::mouseDoubleClickEvent(QMouseEvent *event)
     QLineEdit::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         selectAll();
+}
+
+void NumberBox::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // The focus comes back to where it was after a menu or another window, as the toolkit keeps
+    // the selection then.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        setCursorPosition(0);
 }
 
 QRect TextRect(const QLineEdit *box)

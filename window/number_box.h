@@ -4,7 +4,9 @@
 
 // A text box that holds one number. A double-click selects the whole of it: the toolkit's word
 // boundaries stop at a sign, a decimal point or an exponent, and half a number copied or typed
-// over is another number. A triple-click, Ctrl+A and a drag select as in any box.
+// over is another number. A triple-click, Ctrl+A and a drag select as in any box. Left for
+// another control, it shows the number's start, as a browser's box does: a number wider than the
+// box, scrolled to where it was typed, would read as a smaller one.
 class NumberBox : public QLineEdit
 {
     Q_OBJECT
@@ -14,6 +16,7 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 };
 
 // Where a line edit lays out its text: its contents less the text margins and two pixels a side.
