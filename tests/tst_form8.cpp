@@ -111,6 +111,8 @@ private slots:
     void firstPressSelectsTheWholeTotal_data();
     void firstPressSelectsTheWholeTotal();
     void firstRightPressOffersTheWholeTotal();
+    void firstPressKeepsTheWholeTotalThroughAShake_data();
+    void firstPressKeepsTheWholeTotalThroughAShake();
     void overflowHintKeepsTheWholeTotal();
     void doubleClickSelectsTheWholeNumber_data();
     void doubleClickSelectsTheWholeNumber();
@@ -881,6 +883,41 @@ void TestForm8::firstRightPressOffersTheWholeTotal()
     const QString read = ReadDrawnNumber(plain, empty, inside, result->font());
     QVERIFY2(ReadsAs(read.toStdString(), total.toDouble()),
         qPrintable(QStringLiteral("%1 is drawn as %2 under the menu").arg(total, read)));
+}
+
+void TestForm8::firstPressKeepsTheWholeTotalThroughAShake_data()
+{
+    QTest::addColumn<bool>("drag"); // else a shake of the hand within a click
+    QTest::newRow("a shake of two pixels") << false;
+    QTest::newRow("a drag") << true;
+}
+
+// A hand that clicks moves the mouse a pixel or two between press and release. That shake keeps
+// the whole total that the press selected: a copy takes the whole total, not its first digits
+// up to where the mouse stopped. Only a move as far as a drag selects part of it, as in any box.
+void TestForm8::firstPressKeepsTheWholeTotalThroughAShake()
+{
+    QFETCH(bool, drag);
+    QLineEdit *result = ShowTotalOf(QStringLiteral("99999"), QStringLiteral("3"), 0);
+    const QString total = QStringLiteral("23560778777.36");
+    QVERIFY(!result->hasFocus());
+    const QPoint pressed =
+        result->mapTo(m_window.get(), QPoint(result->width() / 2, result->height() / 2));
+    const QPoint moved = drag ? QPoint(QApplication::startDragDistance() + 2, 0) : QPoint(2, 1);
+    QWindow *window = m_window->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, pressed);
+    QTest::mouseMove(window, pressed + QPoint(1, 0));
+    QTest::mouseMove(window, pressed + moved);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, pressed + moved);
+    QVERIFY(result->hasFocus());
+    if (drag) {
+        QVERIFY(result->hasSelectedText());
+        QVERIFY(result->selectedText() != total);
+        return;
+    }
+    QCOMPARE(result->selectedText(), total);
+    QTest::keyClick(result, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), total);
 }
 
 // After an overflow the box still shows the last total: its hint gives the note and that total.
