@@ -943,12 +943,15 @@ void TestForm8::doubleClickSelectsTheWholeNumber_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("character"); // the one double-clicked
     QTest::addColumn<QString>("whole");
-    QTest::newRow("total -508.92, on its sign") << "Text5" << 0 << "-508.92";
-    QTest::newRow("total -508.92, on its point") << "Text5" << 4 << "-508.92";
-    QTest::newRow("total -508.92, on its last digit") << "Text5" << 6 << "-508.92";
-    QTest::newRow("diameter 18.5, on its first digit") << "Text1" << 0 << "18.5";
-    QTest::newRow("diameter 18.5, on its point") << "Text1" << 2 << "18.5";
-    QTest::newRow("diameter 18.5, on its last digit") << "Text1" << 3 << "18.5";
+    QTest::addColumn<bool>("shaken"); // the mouse moves two pixels before the second release
+    QTest::newRow("total -508.92, on its sign") << "Text5" << 0 << "-508.92" << false;
+    QTest::newRow("total -508.92, on its point") << "Text5" << 4 << "-508.92" << false;
+    QTest::newRow("total -508.92, on its last digit") << "Text5" << 6 << "-508.92" << false;
+    QTest::newRow("diameter 18.5, on its first digit") << "Text1" << 0 << "18.5" << false;
+    QTest::newRow("diameter 18.5, on its point") << "Text1" << 2 << "18.5" << false;
+    QTest::newRow("diameter 18.5, on its last digit") << "Text1" << 3 << "18.5" << false;
+    QTest::newRow("total -508.92, on its sign, shaken") << "Text5" << 0 << "-508.92" << true;
+    QTest::newRow("diameter 18.5, on its first digit, shaken") << "Text1" << 0 << "18.5" << true;
 }
 
 void TestForm8::doubleClickSelectsTheWholeNumber()
@@ -956,6 +959,7 @@ void TestForm8::doubleClickSelectsTheWholeNumber()
     QFETCH(QString, box);
     QFETCH(int, character);
     QFETCH(QString, whole);
+    QFETCH(bool, shaken);
     Box("Text1")->setText("18.5");
     if (box == "Text5") {
         Box("Text1")->setText("18");
@@ -965,7 +969,19 @@ void TestForm8::doubleClickSelectsTheWholeNumber()
     QLineEdit *edit = Box(qPrintable(box));
     QCOMPARE(edit->text(), whole);
 
-    QTest::mouseDClick(edit, Qt::LeftButton, {}, MiddleOfCharacter(edit, character));
+    const QPoint point = MiddleOfCharacter(edit, character);
+    if (shaken) {
+        // The second press of a double-click, then its double-click, as the toolkit hands them on.
+        QTest::mouseClick(edit, Qt::LeftButton, {}, point);
+        QTest::mousePress(edit, Qt::LeftButton, {}, point);
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, point, edit->mapToGlobal(point),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &doubleClick);
+        QTest::mouseMove(edit, point + QPoint(2, 1));
+        QTest::mouseRelease(edit, Qt::LeftButton, {}, point + QPoint(2, 1));
+    } else {
+        QTest::mouseDClick(edit, Qt::LeftButton, {}, point);
+    }
     QCOMPARE(edit->selectedText(), whole);
     QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), whole);

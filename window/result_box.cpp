@@ -3,7 +3,6 @@
 #include "events/result_box_rules.h"
 #include "window/input_feedback.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontInfo>
@@ -51,31 +50,8 @@ void ResultBox::mousePressEvent(QMouseEvent *event)
     // A right press opens the box's menu next, whose Copy then takes the whole total too. A middle
     // press pastes, as in any box.
     const bool selects = event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
-    m_selectedWholeAt.reset();
-    if (selects && PressSelectsWholeTotal(hadFocus)) {
-        selectAll();
-        if (event->button() == Qt::LeftButton)
-            m_selectedWholeAt = event->position().toPoint();
-    }
-}
-
-void ResultBox::mouseMoveEvent(QMouseEvent *event)
-{
-    // The toolkit selects from the start of the text to the mouse at any move of a held button:
-    // the pixel or two that a click shakes would leave the total's first digits selected.
-    if (m_selectedWholeAt) {
-        const int moved = (event->position().toPoint() - *m_selectedWholeAt).manhattanLength();
-        if (moved < QApplication::startDragDistance())
-            return;
-        m_selectedWholeAt.reset();
-    }
-    NumberBox::mouseMoveEvent(event);
-}
-
-void ResultBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_selectedWholeAt.reset();
-    NumberBox::mouseReleaseEvent(event);
+    if (selects && PressSelectsWholeTotal(hadFocus))
+        SelectWholeNumber(event);
 }
 
 void ResultBox::paintEvent(QPaintEvent *event)

@@ -3,10 +3,7 @@
 #include "window/number_box.h"
 
 #include <QFont>
-#include <QPoint>
 #include <QString>
-
-#include <optional>
 
 // A total as drawn in a room of some pixels: in the font's own size where it fits, else in
 // smaller type down to the smallest size that still reads well, and past that in the shorter
@@ -22,8 +19,7 @@ FittedText FitText(const QString &text, const QFont &font, int room);
 // its edge, highlighted whenever it is selected whole; its text stays the whole total, for
 // copying and for screen readers, and its tooltip holds the whole total too. The left or right
 // press that brings the focus into it selects the whole total, as in a read-out, so the fitted
-// form stays drawn and a copy, by keys or from the menu, takes the whole total; the shake of a
-// hand that clicks keeps it so. While the user
+// form stays drawn and a copy, by keys or from the menu, takes the whole total. While the user
 // edits it, with a cursor or a part of it selected, it draws as any box.
 class ResultBox : public NumberBox
 {
@@ -35,8 +31,6 @@ public:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -45,7 +39,4 @@ private:
     // The focus came with a press that has not reached the box yet: the toolkit gives the focus
     // before it hands the press on.
     bool m_focusCameByPress = false;
-    // Where the left press that selected the whole total went down, while the mouse has not
-    // moved as far as a drag from there.
-    std::optional<QPoint> m_selectedWholeAt;
 };
