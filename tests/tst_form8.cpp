@@ -14,6 +14,8 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -66,6 +68,29 @@ QPalette DarkPalette()
     return dark;
 }
 
+// A style that paints buttons in a dark face of its own, whatever the palette says, and gives
+// them light captions in its own palette: as Adwaita-Dark does.
+class OwnDarkFaceStyle : public QProxyStyle
+{
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
+    {
+        if (element == PE_PanelButtonCommand)
+            painter->fillRect(option->rect, kFace);
+        else
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    QPalette standardPalette() const override
+    {
+        QPalette own(kFace);
+        own.setColor(QPalette::ButtonText, QColor(238, 238, 236));
+        return own;
+    }
+
+    static constexpr QRgb kFace = qRgb(56, 56, 56);
+};
+
 } // namespace
 
 class TestForm8 : public QObject
@@ -92,6 +117,8 @@ private slots:
     void windowHasNoMaximizeButton();
     void boxesHaveNoLengthLimit();
     void captionsAreReadable();
+    void buttonCaptionReadsOnTheFaceItsStyleDraws_data();
+    void buttonCaptionReadsOnTheFaceItsStyleDraws();
     void badInputIsMarked_data();
     void badInputIsMarked();
     void overflowIsMarkedOnResult_data();
@@ -402,6 +429,41 @@ void TestForm8::captionsAreReadable()
         QVERIFY2(worst >= 4.5,
             qPrintable(QStringLiteral("%1: contrast %2").arg(control.name).arg(worst)));
     }
+}
+
+void TestForm8::buttonCaptionReadsOnTheFaceItsStyleDraws_data()
+{
+    QTest::addColumn<bool>("ownFace"); // the style paints a face of its own
+    QTest::newRow("the toolkit's style, the window's light face") << false;
+    QTest::newRow("a style with a dark face of its own") << true;
+}
+
+// Some styles paint the button's face in colours of their own, whatever the palette says, but
+// its caption in the palette's: the window's dark caption on Adwaita-Dark's dark face read at
+// 1.8:1. The caption, read back from the pixels, stands out from the face the style drew.
+void TestForm8::buttonCaptionReadsOnTheFaceItsStyleDraws()
+{
+    QFETCH(bool, ownFace);
+    QPushButton *button = Button();
+    if (ownFace) {
+        auto *style = new OwnDarkFaceStyle;
+        style->setParent(button);
+        button->setStyle(style);
+    }
+    const QImage drawn = button->grab().toImage();
+    const QRgb face = drawn.pixel(drawn.width() / 2, 4);
+    if (ownFace)
+        QCOMPARE(face, OwnDarkFaceStyle::kFace);
+    const QRect caption =
+        QFontMetrics(button->font())
+            .boundingRect(button->text())
+            .translated(drawn.rect().center())
+            .translated(-QFontMetrics(button->font()).boundingRect(button->text()).center());
+    double best = 1;
+    for (int y = caption.top(); y <= caption.bottom(); ++y)
+        for (int x = caption.left(); x <= caption.right(); ++x)
+            best = std::max(best, Contrast(drawn.pixel(x, y), face));
+    QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("the caption reads at %1:1").arg(best)));
 }
 
 void TestForm8::badInputIsMarked_data()
