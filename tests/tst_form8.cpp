@@ -14,11 +14,14 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
 #include <algorithm>
@@ -65,6 +68,29 @@ QPalette DarkPalette()
     return dark;
 }
 
+// A style that paints buttons in a dark face of its own, whatever the palette says, and gives
+// them light captions in its own palette: as Adwaita-Dark does.
+class OwnDarkFaceStyle : public QProxyStyle
+{
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
+    {
+        if (element == PE_PanelButtonCommand)
+            painter->fillRect(option->rect, kFace);
+        else
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    QPalette standardPalette() const override
+    {
+        QPalette own(kFace);
+        own.setColor(QPalette::ButtonText, QColor(238, 238, 236));
+        return own;
+    }
+
+    static constexpr QRgb kFace = qRgb(56, 56, 56);
+};
+
 } // namespace
 
 class TestForm8 : public QObject
@@ -91,6 +117,8 @@ private slots:
     void windowHasNoMaximizeButton();
     void boxesHaveNoLengthLimit();
     void captionsAreReadable();
+    void buttonCaptionReadsOnTheFaceItsStyleDraws_data();
+    void buttonCaptionReadsOnTheFaceItsStyleDraws();
     void badInputIsMarked_data();
     void badInputIsMarked();
     void overflowIsMarkedOnResult_data();
@@ -99,6 +127,8 @@ private slots:
     void markReadsUnderAnyPalette();
     void wideTotalShowsItsStart_data();
     void wideTotalShowsItsStart();
+    void leftBoxShowsItsNumbersStart_data();
+    void leftBoxShowsItsNumbersStart();
     void wideTotalIsNeverDrawnCut_data();
     void wideTotalIsNeverDrawnCut();
     void fittedTotalReadsAsTheTotal_data();
@@ -107,6 +137,9 @@ private slots:
     void fittedTotalIsTheLargestThatFits();
     void firstPressSelectsTheWholeTotal_data();
     void firstPressSelectsTheWholeTotal();
+    void firstRightPressOffersTheWholeTotal();
+    void firstPressKeepsTheWholeTotalThroughAShake_data();
+    void firstPressKeepsTheWholeTotalThroughAShake();
     void overflowHintKeepsTheWholeTotal();
     void doubleClickSelectsTheWholeNumber_data();
     void doubleClickSelectsTheWholeNumber();
@@ -398,6 +431,41 @@ void TestForm8::captionsAreReadable()
     }
 }
 
+void TestForm8::buttonCaptionReadsOnTheFaceItsStyleDraws_data()
+{
+    QTest::addColumn<bool>("ownFace"); // the style paints a face of its own
+    QTest::newRow("the toolkit's style, the window's light face") << false;
+    QTest::newRow("a style with a dark face of its own") << true;
+}
+
+// Some styles paint the button's face in colours of their own, whatever the palette says, but
+// its caption in the palette's: the window's dark caption on Adwaita-Dark's dark face read at
+// 1.8:1. The caption, read back from the pixels, stands out from the face the style drew.
+void TestForm8::buttonCaptionReadsOnTheFaceItsStyleDraws()
+{
+    QFETCH(bool, ownFace);
+    QPushButton *button = Button();
+    if (ownFace) {
+        auto *style = new OwnDarkFaceStyle;
+        style->setParent(button);
+        button->setStyle(style);
+    }
+    const QImage drawn = button->grab().toImage();
+    const QRgb face = drawn.pixel(drawn.width() / 2, 4);
+    if (ownFace)
+        QCOMPARE(face, OwnDarkFaceStyle::kFace);
+    const QRect caption =
+        QFontMetrics(button->font())
+            .boundingRect(button->text())
+            .translated(drawn.rect().center())
+            .translated(-QFontMetrics(button->font()).boundingRect(button->text()).center());
+    double best = 1;
+    for (int y = caption.top(); y <= caption.bottom(); ++y)
+        for (int x = caption.left(); x <= caption.right(); ++x)
+            best = std::max(best, Contrast(drawn.pixel(x, y), face));
+    QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("the caption reads at %1:1").arg(best)));
+}
+
 void TestForm8::badInputIsMarked_data()
 {
     QTest::addColumn<QString>("box");
@@ -559,6 +627,50 @@ void TestForm8::wideTotalShowsItsStart()
     // The hint follows the text, whoever changes it.
     result->setText(QStringLiteral("1"));
     QCOMPARE(result->toolTip(), QString());
+}
+
+void TestForm8::leftBoxShowsItsNumbersStart_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed"); // wider than the box
+    QTest::addColumn<QString>("leftBy"); // Tab, Backtab or a click on the button
+    QTest::newRow("diameter, left by Tab") << "Text1"
+                                           << "1234567891"
+                                           << "Tab";
+    QTest::newRow("count, left by Shift+Tab") << "Text4"
+                                              << "32767.000"
+                                              << "Backtab";
+    QTest::newRow("diameter, left by a click on the button") << "Text6"
+                                                             << "98765.43210"
+                                                             << "click";
+}
+
+// A number typed into a box leaves the cursor at its end, and the box scrolled there. Once the
+// user leaves the box it shows the number's start again, as the program's own texts do: scrolled
+// to its end, "1234567891" would read as 34567891.
+void TestForm8::leftBoxShowsItsNumbersStart()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, leftBy);
+    QLineEdit *edit = Box(qPrintable(box));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed);
+    QVERIFY2(QFontMetrics(edit->font()).horizontalAdvance(typed) > TextRoom(edit),
+        "the number fits the box");
+    if (leftBy == QStringLiteral("click"))
+        QTest::mouseClick(Button(), Qt::LeftButton);
+    else
+        QTest::keyClick(edit, leftBy == QStringLiteral("Tab") ? Qt::Key_Tab : Qt::Key_Backtab);
+    QVERIFY(!edit->hasFocus());
+
+    const QImage drawn = edit->grab().toImage();
+    const QImage empty = DrawnEmpty(edit);
+    const QString read = ReadDrawnNumber(drawn, empty, InsideFrame(edit), edit->font());
+    QVERIFY2(read.startsWith(typed.left(4)),
+        qPrintable(QStringLiteral("%1 is drawn as %2").arg(typed, read)));
 }
 
 void TestForm8::wideTotalIsNeverDrawnCut_data()
@@ -784,6 +896,92 @@ void TestForm8::firstPressSelectsTheWholeTotal()
         qPrintable(QStringLiteral("%1 is drawn as %2").arg(total, read)));
 }
 
+// A right press is the other way into the result box to copy its total: the press that brings the
+// focus opens the box's menu with the whole total selected, so the box still draws the fitted form
+// while the menu is open and after it, and the menu's Copy takes the whole total.
+void TestForm8::firstRightPressOffersTheWholeTotal()
+{
+    QLineEdit *result = ShowTotalOf(QStringLiteral("99999"), QStringLiteral("3"), 0);
+    const QString total = QStringLiteral("23560778777.36");
+    QVERIFY(!result->hasFocus());
+    QGuiApplication::clipboard()->clear();
+
+    // The menu runs a loop of its own inside the press: it is read and answered from there.
+    QString selectedUnderMenu;
+    QImage drawnUnderMenu;
+    bool copyOffered = false;
+    QTimer menuOpen;
+    connect(&menuOpen, &QTimer::timeout, this, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        menuOpen.stop();
+        selectedUnderMenu = result->selectedText();
+        drawnUnderMenu = result->grab().toImage();
+        const QString copy = QCoreApplication::translate("QLineEdit", "&Copy");
+        for (QAction *action : menu->actions()) {
+            if (action->text().startsWith(copy) && action->isEnabled()) {
+                copyOffered = true;
+                action->trigger();
+            }
+        }
+        menu->close();
+    });
+    menuOpen.start(10);
+    // Through the window, as the window system hands on a press: the window makes the menu's event.
+    const QPoint middle(result->width() / 2, result->height() / 2);
+    QTest::mouseClick(
+        m_window->windowHandle(), Qt::RightButton, {}, result->mapTo(m_window.get(), middle));
+    QTRY_VERIFY(!menuOpen.isActive());
+
+    QCOMPARE(selectedUnderMenu, total);
+    QVERIFY2(copyOffered, "the menu offers no Copy");
+    QCOMPARE(QGuiApplication::clipboard()->text(), total);
+    QTRY_VERIFY(result->hasFocus());
+    QCOMPARE(result->selectedText(), total);
+    const QImage empty = DrawnEmpty(result);
+    const QRect inside = InsideFrame(result);
+    const QImage plain = Unhighlighted(drawnUnderMenu, result->palette(), QPalette::Active);
+    const QString read = ReadDrawnNumber(plain, empty, inside, result->font());
+    QVERIFY2(ReadsAs(read.toStdString(), total.toDouble()),
+        qPrintable(QStringLiteral("%1 is drawn as %2 under the menu").arg(total, read)));
+}
+
+void TestForm8::firstPressKeepsTheWholeTotalThroughAShake_data()
+{
+    QTest::addColumn<bool>("drag"); // else a shake of the hand within a click
+    QTest::newRow("a shake of two pixels") << false;
+    QTest::newRow("a drag") << true;
+}
+
+// A hand that clicks moves the mouse a pixel or two between press and release. That shake keeps
+// the whole total that the press selected: a copy takes the whole total, not its first digits
+// up to where the mouse stopped. Only a move as far as a drag selects part of it, as in any box.
+void TestForm8::firstPressKeepsTheWholeTotalThroughAShake()
+{
+    QFETCH(bool, drag);
+    QLineEdit *result = ShowTotalOf(QStringLiteral("99999"), QStringLiteral("3"), 0);
+    const QString total = QStringLiteral("23560778777.36");
+    QVERIFY(!result->hasFocus());
+    const QPoint pressed =
+        result->mapTo(m_window.get(), QPoint(result->width() / 2, result->height() / 2));
+    const QPoint moved = drag ? QPoint(QApplication::startDragDistance() + 2, 0) : QPoint(2, 1);
+    QWindow *window = m_window->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, pressed);
+    QTest::mouseMove(window, pressed + QPoint(1, 0));
+    QTest::mouseMove(window, pressed + moved);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, pressed + moved);
+    QVERIFY(result->hasFocus());
+    if (drag) {
+        QVERIFY(result->hasSelectedText());
+        QVERIFY(result->selectedText() != total);
+        return;
+    }
+    QCOMPARE(result->selectedText(), total);
+    QTest::keyClick(result, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), total);
+}
+
 // After an overflow the box still shows the last total: its hint gives the note and that total.
 void TestForm8::overflowHintKeepsTheWholeTotal()
 {
@@ -807,12 +1005,15 @@ void TestForm8::doubleClickSelectsTheWholeNumber_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("character"); // the one double-clicked
     QTest::addColumn<QString>("whole");
-    QTest::newRow("total -508.92, on its sign") << "Text5" << 0 << "-508.92";
-    QTest::newRow("total -508.92, on its point") << "Text5" << 4 << "-508.92";
-    QTest::newRow("total -508.92, on its last digit") << "Text5" << 6 << "-508.92";
-    QTest::newRow("diameter 18.5, on its first digit") << "Text1" << 0 << "18.5";
-    QTest::newRow("diameter 18.5, on its point") << "Text1" << 2 << "18.5";
-    QTest::newRow("diameter 18.5, on its last digit") << "Text1" << 3 << "18.5";
+    QTest::addColumn<bool>("shaken"); // the mouse moves two pixels before the second release
+    QTest::newRow("total -508.92, on its sign") << "Text5" << 0 << "-508.92" << false;
+    QTest::newRow("total -508.92, on its point") << "Text5" << 4 << "-508.92" << false;
+    QTest::newRow("total -508.92, on its last digit") << "Text5" << 6 << "-508.92" << false;
+    QTest::newRow("diameter 18.5, on its first digit") << "Text1" << 0 << "18.5" << false;
+    QTest::newRow("diameter 18.5, on its point") << "Text1" << 2 << "18.5" << false;
+    QTest::newRow("diameter 18.5, on its last digit") << "Text1" << 3 << "18.5" << false;
+    QTest::newRow("total -508.92, on its sign, shaken") << "Text5" << 0 << "-508.92" << true;
+    QTest::newRow("diameter 18.5, on its first digit, shaken") << "Text1" << 0 << "18.5" << true;
 }
 
 void TestForm8::doubleClickSelectsTheWholeNumber()
@@ -820,6 +1021,7 @@ void TestForm8::doubleClickSelectsTheWholeNumber()
     QFETCH(QString, box);
     QFETCH(int, character);
     QFETCH(QString, whole);
+    QFETCH(bool, shaken);
     Box("Text1")->setText("18.5");
     if (box == "Text5") {
         Box("Text1")->setText("18");
@@ -829,7 +1031,19 @@ void TestForm8::doubleClickSelectsTheWholeNumber()
     QLineEdit *edit = Box(qPrintable(box));
     QCOMPARE(edit->text(), whole);
 
-    QTest::mouseDClick(edit, Qt::LeftButton, {}, MiddleOfCharacter(edit, character));
+    const QPoint point = MiddleOfCharacter(edit, character);
+    if (shaken) {
+        // The second press of a double-click, then its double-click, as the toolkit hands them on.
+        QTest::mouseClick(edit, Qt::LeftButton, {}, point);
+        QTest::mousePress(edit, Qt::LeftButton, {}, point);
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, point, edit->mapToGlobal(point),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &doubleClick);
+        QTest::mouseMove(edit, point + QPoint(2, 1));
+        QTest::mouseRelease(edit, Qt::LeftButton, {}, point + QPoint(2, 1));
+    } else {
+        QTest::mouseDClick(edit, Qt::LeftButton, {}, point);
+    }
     QCOMPARE(edit->selectedText(), whole);
     QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), whole);

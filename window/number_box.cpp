@@ -1,5 +1,7 @@
 #include "window/number_box.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QStyle>
@@ -9,12 +11,61 @@ NumberBox::NumberBox(QWidget *parent)
     : QLineEdit(parent)
 { }
 
+void NumberBox::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    // The third press of a triple-click selects the whole number too.
+    const bool selectedWhole = !text().isEmpty() && selectionLength() == text().size();
+    if (event->button() == Qt::LeftButton && selectedWhole)
+        SelectWholeNumber(event);
+    else
+        m_selectedWholeAt.reset();
+}
+
+void NumberBox::mouseMoveEvent(QMouseEvent *event)
+{
+    // The toolkit selects from the start of the text to the mouse at any move of a held button:
+    // the shake of a click would leave the number's first digits selected.
+    if (m_selectedWholeAt) {
+        const int moved = (event->position().toPoint() - *m_selectedWholeAt).manhattanLength();
+        if (moved < QApplication::startDragDistance())
+            return;
+        m_selectedWholeAt.reset();
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void NumberBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_selectedWholeAt.reset();
+    QLineEdit::mouseReleaseEvent(event);
+}
+
 void NumberBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The toolkit's own handling first: it arms the triple-click.
     QLineEdit::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
-        selectAll();
+        SelectWholeNumber(event);
+}
+
+void NumberBox::SelectWholeNumber(const QMouseEvent *press)
+{
+    selectAll();
+    if (press->button() == Qt::LeftButton)
+        m_selectedWholeAt = press->position().toPoint();
+    else
+        m_selectedWholeAt.reset();
+}
+
+void NumberBox::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // The focus comes back to where it was after a menu or another window, as the toolkit keeps
+    // the selection then.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        setCursorPosition(0);
 }
 
 QRect TextRect(const QLineEdit *box)

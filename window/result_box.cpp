@@ -47,8 +47,11 @@ void ResultBox::mousePressEvent(QMouseEvent *event)
     // A press into a window that is not active yet finds the box without the focus.
     const bool hadFocus = !std::exchange(m_focusCameByPress, false) && hasFocus();
     NumberBox::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && PressSelectsWholeTotal(hadFocus))
-        selectAll();
+    // A right press opens the box's menu next, whose Copy then takes the whole total too. A middle
+    // press pastes, as in any box.
+    const bool selects = event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
+    if (selects && PressSelectsWholeTotal(hadFocus))
+        SelectWholeNumber(event);
 }
 
 void ResultBox::paintEvent(QPaintEvent *event)

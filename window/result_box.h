@@ -17,10 +17,10 @@ FittedText FitText(const QString &text, const QFont &font, int room);
 
 // The result box. A total too wide for it is drawn as FitText has it, never with a digit cut at
 // its edge, highlighted whenever it is selected whole; its text stays the whole total, for
-// copying and for screen readers, and its tooltip holds the whole total too. The press that brings
-// the focus into it selects the whole total, as in a read-out, so the fitted form stays drawn and
-// a copy takes the whole total. While the user edits it, with a cursor or a part of it selected,
-// it draws as any box.
+// copying and for screen readers, and its tooltip holds the whole total too. The left or right
+// press that brings the focus into it selects the whole total, as in a read-out, so the fitted
+// form stays drawn and a copy, by keys or from the menu, takes the whole total. While the user
+// edits it, with a cursor or a part of it selected, it draws as any box.
 class ResultBox : public NumberBox
 {
     Q_OBJECT
