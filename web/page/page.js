@@ -97,6 +97,7 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
     // The press that brings the focus into the box selects its whole text (the core's rule), on
     // the click that ends it; until then the fitted total stays drawn. A drag that selects a part
     // keeps that part.
+    // A right press (for the menu with Copy) is such a press too.
     let pressBringingFocus = false;
     result.addEventListener("pointerdown", () => {
         pressBringingFocus = core.pressSelectsWholeTotal(document.activeElement === result);
@@ -105,6 +106,12 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
         const brought = pressBringingFocus;
         pressBringingFocus = false;
         if (brought && result.selectionStart === result.selectionEnd) result.select();
+        drawResult();
+    });
+    result.addEventListener("contextmenu", () => {
+        if (!pressBringingFocus) return;
+        pressBringingFocus = false;
+        result.select();
         drawResult();
     });
     for (const type of ["pointercancel", "blur"])

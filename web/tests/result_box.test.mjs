@@ -54,7 +54,14 @@ const selection = (page) =>
         const box = document.activeElement;
         return [box.id, box.selectionStart, box.selectionEnd];
     });
-const shot = async (page, clip) => readPixels(page, await page.screenshot({ clip }));
+// The box's pixels once the page has drawn what it holds now: two frames on, as a busy engine may
+// show the frame before.
+const shot = async (page, clip) => {
+    await page.evaluate(
+        () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
+    );
+    return readPixels(page, await page.screenshot({ clip }));
+};
 const differing = (a, b) => a.rgb.filter((level, i) => level !== b.rgb[i]).length;
 // What a screen reader gives for a box beside its name and value.
 const description = (page, box) =>
@@ -390,6 +397,32 @@ describe("a tap into a wide total (Chromium)", { skip: !inChromium }, () => {
             await page.evaluate(() => document.getElementById("Text5-shown").textContent),
             /^2\.[0-9]*E\+10$/,
         );
+        await context.close();
+    });
+});
+
+// A right press needs the driver's own mouse, which Chromium's has.
+describe("a right press into a wide total (Chromium)", { skip: !inChromium }, () => {
+    const wholeAndFitted = () => {
+        const box = document.getElementById("Text5");
+        const shown = document.getElementById("Text5-shown");
+        return (
+            document.activeElement === box &&
+            box.selectionStart === 0 &&
+            box.selectionEnd === box.value.length &&
+            !shown.hidden &&
+            shown.classList.contains("selected")
+        );
+    };
+
+    test("the right press that brings the focus selects the whole total, for the menu's Copy", async () => {
+        const { context, page } = await openForm();
+        await compute(page, { Text1: "99999", Text2: "3" });
+        await page.click("#Text6");
+        await page.click("#Text5", { button: "right" });
+        await waitUntil(page, wholeAndFitted, undefined, {
+            what: "the whole total selected and drawn fitted after a right press",
+        });
         await context.close();
     });
 });
