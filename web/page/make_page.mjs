@@ -27,6 +27,7 @@ const { values: options } = parseArgs({
         source: { type: "string" },
         site: { type: "string" },
         single: { type: "string" },
+        terser: { type: "string" },
     },
 });
 for (const name of ["facts", "core", "source", "site", "single"])
@@ -275,10 +276,28 @@ const iconNames = Object.fromEntries(
     ]),
 );
 
+// The site's own scripts shortened as the core's glue is, by Debian's terser (--terser), which
+// takes about three fifths off what they send; without it they go as written.
+function shortened(code, { module }) {
+    if (!options.terser) return code;
+    const flags = [options.terser, "--compress", "--mangle", ...(module ? ["--module"] : [])];
+    const done = spawnSync(process.execPath, flags, { input: code, encoding: "utf8" });
+    if (done.status !== 0) {
+        console.error(
+            `make_page.mjs: terser failed (${done.error?.message ?? done.stderr.trim()})`,
+        );
+        process.exit(1);
+    }
+    return done.stdout;
+}
+
 const appName = writeHashed(
     "app",
     ".js",
-    `import createQuillometCore from "./${coreName}";\n\n${pageJs}\nstart(createQuillometCore, { serviceWorker: "sw.js" });\n`,
+    shortened(
+        `import createQuillometCore from "./${coreName}";\n\n${pageJs}\nstart(createQuillometCore, { serviceWorker: "sw.js" });\n`,
+        { module: true },
+    ),
 );
 const styleName = writeHashed(
     "style",
@@ -359,10 +378,13 @@ const cached = files.filter(
 const cacheName = `quillomet-${build.digest("hex").slice(0, 16)}`;
 write(
     "sw.js",
-    fs
-        .readFileSync(path.join(pageSources, "sw.js"), "utf8")
-        .replace("@CACHE@", cacheName)
-        .replace("[/* @FILES@ */]", JSON.stringify(["./", ...cached])),
+    shortened(
+        fs
+            .readFileSync(path.join(pageSources, "sw.js"), "utf8")
+            .replace("@CACHE@", cacheName)
+            .replace("[/* @FILES@ */]", JSON.stringify(["./", ...cached])),
+        { module: false },
+    ),
 );
 
 // --- the single file -----------------------------------------------------------------------

@@ -38,7 +38,7 @@ def check(origin):
     assert 'lang="zh-CN"' in page.decode(), "not Quillomet's page"
     # The worker's list names every file the page needs, the core's .wasm among them.
     headers, worker = get("sw.js")
-    files = json.loads(re.search(r"const kFiles = (\[[^\]]*\]);", worker.decode()).group(1))
+    files = json.loads(re.search(r"kFiles\s*=\s*(\[[^\]]*\])", worker.decode()).group(1))
     names = [name for name in files if name != "./"]
     for name in ["", "sw.js"] + names:
         shown = name or "/"

@@ -640,10 +640,7 @@ for (const engine of engines()) {
                         sw,
                         fs
                             .readFileSync(sw, "utf8")
-                            .replace(
-                                /const kCache = "quillomet-[0-9a-f]+"/,
-                                'const kCache = "quillomet-0000"',
-                            ),
+                            .replace(/"quillomet-[0-9a-f]{16}"/, '"quillomet-0000"'),
                     );
                     // Its compressed copies are of the old text: the server compresses the new
                     // one.
