@@ -76,6 +76,28 @@ const captionFont = (page) =>
         return face ? `${face.family.replace(/"/g, "")} ${face.status}` : "none";
     });
 
+// Each control's rectangle in the form, in CSS px, against the control table's.
+async function assertControlsStandWhereTheTablePutsThem(page) {
+    const rects = await page.evaluate(
+        (names) => {
+            const origin = document.getElementById("form").getBoundingClientRect();
+            return Object.fromEntries(
+                names.map((name) => {
+                    const r = document.getElementById(name).getBoundingClientRect();
+                    return [name, [r.left - origin.left, r.top - origin.top, r.width, r.height]];
+                }),
+            );
+        },
+        table.controls.map((c) => c.name),
+    );
+    for (const control of table.controls)
+        assert.deepEqual(
+            rects[control.name],
+            [control.left, control.top, control.width, control.height],
+            control.name,
+        );
+}
+
 const value = (page, box) => page.evaluate((id) => document.getElementById(id).value, box);
 const focused = (page) => page.evaluate(() => document.activeElement?.id ?? "");
 const selection = (page, box) =>
@@ -444,32 +466,7 @@ for (const engine of engines()) {
 
                 test("the controls' rectangles at 100 % zoom are the table's", async () => {
                     const { context, page } = await open();
-                    const rects = await page.evaluate(
-                        (names) => {
-                            const origin = document.getElementById("form").getBoundingClientRect();
-                            return Object.fromEntries(
-                                names.map((name) => {
-                                    const r = document.getElementById(name).getBoundingClientRect();
-                                    return [
-                                        name,
-                                        [
-                                            r.left - origin.left,
-                                            r.top - origin.top,
-                                            r.width,
-                                            r.height,
-                                        ],
-                                    ];
-                                }),
-                            );
-                        },
-                        table.controls.map((c) => c.name),
-                    );
-                    for (const control of table.controls)
-                        assert.deepEqual(
-                            rects[control.name],
-                            [control.left, control.top, control.width, control.height],
-                            control.name,
-                        );
+                    await assertControlsStandWhereTheTablePutsThem(page);
                     const form = await page.evaluate(() => {
                         const f = document.getElementById("form");
                         const r = f.getBoundingClientRect();
@@ -801,32 +798,7 @@ if (engines().includes("chromium")) {
                     // page lays out the same in CSS px, each drawn twice as large.
                     const { context, page } = await open({ deviceScaleFactor: 2 });
                     assert.equal(await page.evaluate(() => devicePixelRatio), 2);
-                    const rects = await page.evaluate(
-                        (names) => {
-                            const origin = document.getElementById("form").getBoundingClientRect();
-                            return Object.fromEntries(
-                                names.map((name) => {
-                                    const r = document.getElementById(name).getBoundingClientRect();
-                                    return [
-                                        name,
-                                        [
-                                            r.left - origin.left,
-                                            r.top - origin.top,
-                                            r.width,
-                                            r.height,
-                                        ],
-                                    ];
-                                }),
-                            );
-                        },
-                        table.controls.map((c) => c.name),
-                    );
-                    for (const control of table.controls)
-                        assert.deepEqual(
-                            rects[control.name],
-                            [control.left, control.top, control.width, control.height],
-                            control.name,
-                        );
+                    await assertControlsStandWhereTheTablePutsThem(page);
                     const shot = await page.locator("#form").screenshot();
                     assert.equal(shot.readUInt32BE(16), table.clientWidth * 2);
                     await context.close();

@@ -74,6 +74,19 @@ const description = (page, box) =>
                   .join(" ")
             : "";
     }, box);
+// In the page: the result box has the focus with its whole total selected, drawn fitted and
+// highlighted.
+const wholeAndFitted = () => {
+    const box = document.getElementById("Text5");
+    const shown = document.getElementById("Text5-shown");
+    return (
+        document.activeElement === box &&
+        box.selectionStart === 0 &&
+        box.selectionEnd === box.value.length &&
+        !shown.hidden &&
+        shown.classList.contains("selected")
+    );
+};
 const overflowCue = () => table.cueWords.totalOutOfRange + table.cueWords.showingPrevious;
 const resultName = () => table.controls.find((control) => control.name === "Text5").accessibleName;
 
@@ -377,22 +390,9 @@ describe("a tap into a wide total (Chromium)", { skip: !inChromium }, () => {
         await compute(page, { Text1: "99999", Text2: "3" });
         await page.tap("#Text6");
         await page.tap("#Text5");
-        await waitUntil(
-            page,
-            () => {
-                const box = document.getElementById("Text5");
-                const shown = document.getElementById("Text5-shown");
-                return (
-                    document.activeElement === box &&
-                    box.selectionStart === 0 &&
-                    box.selectionEnd === box.value.length &&
-                    !shown.hidden &&
-                    shown.classList.contains("selected")
-                );
-            },
-            undefined,
-            { what: "the whole total selected and drawn fitted" },
-        );
+        await waitUntil(page, wholeAndFitted, undefined, {
+            what: "the whole total selected and drawn fitted",
+        });
         assert.match(
             await page.evaluate(() => document.getElementById("Text5-shown").textContent),
             /^2\.[0-9]*E\+10$/,
@@ -403,18 +403,6 @@ describe("a tap into a wide total (Chromium)", { skip: !inChromium }, () => {
 
 // A right press needs the driver's own mouse, which Chromium's has.
 describe("a right press into a wide total (Chromium)", { skip: !inChromium }, () => {
-    const wholeAndFitted = () => {
-        const box = document.getElementById("Text5");
-        const shown = document.getElementById("Text5-shown");
-        return (
-            document.activeElement === box &&
-            box.selectionStart === 0 &&
-            box.selectionEnd === box.value.length &&
-            !shown.hidden &&
-            shown.classList.contains("selected")
-        );
-    };
-
     test("the right press that brings the focus selects the whole total, for the menu's Copy", async () => {
         const { context, page } = await openForm();
         await compute(page, { Text1: "99999", Text2: "3" });
