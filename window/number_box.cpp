@@ -1,5 +1,7 @@
 #include "window/number_box.h"
 
+#include "window/message_font.h"
+
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QStyle>
@@ -7,7 +9,10 @@
 
 NumberBox::NumberBox(QWidget *parent)
     : QLineEdit(parent)
-{ }
+{
+    // As the system's own text boxes draw numbers.
+    setFont(MessageFont());
+}
 
 void NumberBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
