@@ -12,8 +12,9 @@
 namespace {
 
 // The face the system draws its message font in, as named by the system; empty where it does not
-// say. Windows maps a family it lacks (MS Shell Dlg, say, whose Tahoma a Wine prefix may not
-// load) to one it has; Qt's DirectWrite font database knows no such mapping.
+// say (off Windows, where the desktop's own font matching stands behind the toolkit's). Windows
+// maps a family it lacks (MS Shell Dlg, say, whose Tahoma a Wine prefix may not load) to one it
+// has; Qt's DirectWrite font database knows no such mapping.
 QString SystemMessageFace()
 {
 #if defined(Q_OS_WIN)
@@ -45,14 +46,15 @@ QFont MessageFont()
 {
     // The toolkit's default font is the system's message font.
     QFont font = QApplication::font();
-    if (QFontInfo(font).family() == font.family())
+    const QString systemFace = SystemMessageFace();
+    const QString resolved = QFontInfo(font).family();
+    if (systemFace.isEmpty() || resolved == font.family() || resolved == systemFace)
         return font;
     const QStringList known = QFontDatabase::families();
     QStringList families;
-    for (const QString &family :
-        {SystemMessageFace(), QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"),
-            QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial")})
-        if (!family.isEmpty() && known.contains(family) && !families.contains(family))
+    for (const QString &family : {systemFace, QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"),
+             QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial")})
+        if (known.contains(family) && !families.contains(family))
             families << family;
     if (!families.isEmpty())
         font.setFamilies(families);
