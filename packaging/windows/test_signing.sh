@@ -112,7 +112,8 @@ verify_signed() {
             fail "osslsigncode verify does not accept $file: $(tail -5 "$work/verify.log")"
         if [ -n "${2:-}" ]; then
             grep -q "^Timestamp Server Signature verification: ok" "$work/verify.log" ||
-                fail "$file carries no timestamp of the local authority: $(tail -5 "$work/verify.log")"
+                fail "$file carries no timestamp of the local authority:" \
+                    "$(tail -5 "$work/verify.log")"
             echo "signed, timestamped and verified: ${file#"$work"/}"
         else
             grep -q "^Timestamp is not available" "$work/verify.log" ||
