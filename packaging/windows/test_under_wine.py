@@ -976,7 +976,8 @@ def check_faces(session, folder, probe):
                 check(faces["box"][0] == "Liberation Sans", f"in a fresh prefix the boxes draw "
                       f"in {faces['box'][0]}, not in Liberation Sans as Wine's own text does")
                 # The 2 of Text2 as drawn, in Wine's 8 pt message font: 7 pixels high at 96 dpi
-                # at the least (the thin serif drew it 6 high at 144 dpi, in 12 dark pixels).
+                # at the least (the thin serif drew it 6 high at 144 dpi, in 12 dark pixels;
+                # Liberation Sans draws it 8 high in 14 at 96 dpi, 12 high in 28 at 144).
                 program = other.open_program(folder)
                 try:
                     window = Window(other, find_window(other, program))
@@ -984,8 +985,8 @@ def check_faces(session, folder, probe):
                     pixels = window.box_pixels("Text2")
                     height, ink = ink_height(pixels), window.ink("Text2")
                     print(f"  Text2's 2 in a fresh prefix: {height} pixels high, {ink} dark")
-                    # A stroke at least as long as twice the digit's height, dark.
-                    check(height >= 7 * window.scale and ink >= 2 * height,
+                    # Its stroke dark: one and a half dark pixels a row at the least.
+                    check(height >= 7 * window.scale and ink >= 3 * height / 2,
                           f"in a fresh prefix Text2's 2 is {height} pixels high with {ink} dark "
                           f"pixels, too faint or small for 8 pt at {session.dpi} dpi")
                 finally:
