@@ -48,12 +48,15 @@ QFont MessageFont()
     QFont font = QApplication::font();
     const QString systemFace = SystemMessageFace();
     const QString resolved = QFontInfo(font).family();
-    if (systemFace.isEmpty() || resolved == font.family() || resolved == systemFace)
+    // The sans faces that every Windows has (Segoe UI since Vista).
+    const QStringList windowsSans = {QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"),
+        QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial")};
+    if (systemFace.isEmpty() || resolved == font.family() || resolved == systemFace
+        || windowsSans.contains(resolved))
         return font;
     const QStringList known = QFontDatabase::families();
     QStringList families;
-    for (const QString &family : {systemFace, QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"),
-             QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial")})
+    for (const QString &family : QStringList {systemFace} + windowsSans)
         if (known.contains(family) && !families.contains(family))
             families << family;
     if (!families.isEmpty())
