@@ -36,13 +36,13 @@ test_packages="
 # and openssl for signing them (and unzip for the test of that), Wine (64-bit) with an X server,
 # input, clipboard, the Chinese locale's sources, and for its test the fonts that stand in for
 # Windows' own (Open Sans for Segoe UI, Liberation for Arial, Times New Roman and Courier New, a
-# Chinese sans for Microsoft YaHei, a Ming face for SimSun).
+# Chinese sans for Microsoft YaHei, a Ming face for SimSun; fc-list to leave the Chinese ones out).
 windows_packages="
     ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev-tools dpkg-dev xz-utils
     qt6-translations-l10n
     nsis zip osslsigncode openssl unzip
     wine wine64 fonts-wine xvfb xdotool xclip python3 python3-xlib locales fonts-wqy-microhei
-    fonts-open-sans fonts-liberation2 fonts-arphic-uming
+    fonts-open-sans fonts-liberation2 fonts-arphic-uming fontconfig
 "
 
 # The web edition: Emscripten 3.1.6 with Binaryen builds the core as WebAssembly, terser shortens

@@ -1,5 +1,7 @@
 #include "window/number_box.h"
 
+#include "window/message_font.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -9,7 +11,10 @@
 
 NumberBox::NumberBox(QWidget *parent)
     : QLineEdit(parent)
-{ }
+{
+    // As the system's own text boxes draw numbers.
+    setFont(MessageFont());
+}
 
 void NumberBox::mousePressEvent(QMouseEvent *event)
 {

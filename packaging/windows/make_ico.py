@@ -3,9 +3,9 @@
 
     python3 packaging/windows/make_ico.py OUTPUT PNG...
 
-The build runs it with the icon PNGs of QUILLOMET_ICON_SIZES (app/CMakeLists.txt names them). The
-icon holds each PNG as it is (read by Windows Vista and later), so the same PNGs give the same
-bytes. Needs only Python 3.
+The build runs it with the icon PNGs of QUILLOMET_ICON_SIZES (the top CMakeLists.txt names
+them). The icon holds each PNG as it is (read by Windows Vista and later), so the same PNGs give
+the same bytes. Needs only Python 3.
 """
 import pathlib
 import struct

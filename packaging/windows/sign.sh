@@ -1,24 +1,30 @@
 #!/bin/sh
 # Signs one Windows program file in place with Authenticode (Debian's osslsigncode), for the
 # Windows build of packaging/windows/CMakeLists.txt when it is given a certificate:
-#   sh packaging/windows/sign.sh OSSLSIGNCODE CERTIFICATE.p12 SIGNING-TIME TIMESTAMP-URL FILE
+#   sh packaging/windows/sign.sh [--timestamp URL] OSSLSIGNCODE CERTIFICATE.p12 SIGNING-TIME FILE
 # The certificate's password comes from the environment variable QUILLOMET_SIGN_PASSWORD and goes
 # to osslsigncode through a pipe: it is on no command line and in no file. The signing time is
 # the last commit's, so that signing the same build twice gives the same bytes; it is only the
-# signer's claim. With a TIMESTAMP-URL (empty for none), an RFC 3161 timestamp authority
-# counter-signs the signature with its own time, which keeps it valid after the certificate
-# expires.
+# signer's claim. With --timestamp, the RFC 3161 timestamp authority at URL counter-signs the
+# signature with its own time, which keeps it valid after the certificate expires. (An option,
+# not a positional argument that may be empty: CMake drops empty elements from a command's list.)
 set -eu
 
-if [ $# -ne 5 ]; then
-    echo "usage: sh sign.sh OSSLSIGNCODE CERTIFICATE.p12 SIGNING-TIME TIMESTAMP-URL FILE" >&2
+usage() {
+    echo "usage: sh sign.sh [--timestamp URL] OSSLSIGNCODE CERTIFICATE.p12 SIGNING-TIME FILE" >&2
     exit 2
+}
+timestamp_url=""
+if [ "${1:-}" = --timestamp ]; then
+    [ $# -ge 2 ] && [ -n "$2" ] || usage
+    timestamp_url=$2
+    shift 2
 fi
+[ $# -eq 4 ] || usage
 tool=$1
 certificate=$2
 signing_time=$3
-timestamp_url=$4
-file=$5
+file=$4
 
 if [ -z "${QUILLOMET_SIGN_PASSWORD+set}" ]; then
     echo "sign.sh: QUILLOMET_SIGN_PASSWORD is not set: it holds the password of $certificate" >&2

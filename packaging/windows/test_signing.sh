@@ -1,13 +1,15 @@
 #!/bin/sh
-# The Windows build signs what runs on Windows when it is given a certificate: with a throwaway
-# self-signed one made here (openssl) and a throwaway RFC 3161 timestamp authority on 127.0.0.1
-# (local_tsa.py), a build of its own in a temporary folder must sign and timestamp quillomet.exe,
-# the uninstaller and the pages it carries, the installer and the quillomet.exe inside the zip,
-# each accepted by osslsigncode verify against that certificate and that authority. The signed
-# quillomet.exe, with its signature removed, is the unsigned build's (BUILD-DIR, of the same
-# sources). A build without a timestamp authority says so; a wrong password and an unreadable file
-# stop the configuration with a message that says so, and the password is found in no file of the
-# build and in none of its output.
+# The Windows build signs what runs on Windows when it is given a certificate, with a timestamp
+# authority or without one. With a throwaway self-signed certificate made here (openssl) and a
+# throwaway RFC 3161 timestamp authority on 127.0.0.1 (local_tsa.py), two builds of its own in a
+# temporary folder, one without a timestamp URL and one with it, must each sign quillomet.exe, the
+# uninstaller and the pages it carries, the installer and the quillomet.exe inside the zip, each
+# accepted by osslsigncode verify against that certificate, and timestamped by that authority
+# exactly in the second build. The unsigned build (BUILD-DIR, of the same sources) carries no
+# signature in any of these files, and the signed quillomet.exe, with its signature removed, is
+# its quillomet.exe. A wrong password and an unreadable file stop the configuration with a
+# message that says so, and the password is found in no file of the builds and in none of their
+# output.
 #   sh packaging/windows/test_signing.sh SOURCE-DIR BUILD-DIR
 # Exits 77 (a skip) when openssl, osslsigncode, unzip or python3 is missing.
 set -eu
@@ -62,10 +64,80 @@ fi
 said "The certificate file .*none.p12 cannot be read" "$work/missing.log" ||
     fail "a missing certificate stopped the configuration without saying so"
 
-# Without a timestamp authority, the signatures last as long as the certificate, and the
-# configuration says so.
-QUILLOMET_SIGN_PASSWORD=$password configure "$work/untimed" "$work/certificate.p12" \
-    >"$work/untimed.log" 2>&1 || fail "the configuration without a timestamp URL failed"
+# The files a Windows user runs, in a build folder and inside its zip (unpacked into a folder of
+# the test's own).
+shipped() {
+    rm -rf "$work/zip-$2"
+    mkdir "$work/zip-$2"
+    (cd "$work/zip-$2" && unzip -q "$1"/Quillomet-*-windows-x64.zip)
+    for file in "$1/quillomet.exe" "$1/packaging/windows/staging/uninstall.exe" \
+        "$1/packaging/windows/uninstall-pages.exe" \
+        "$1"/Quillomet-*-setup.exe "$work/zip-$2"/Quillomet-*/quillomet.exe; do
+        [ -f "$file" ] || fail "no $file"
+        printf '%s\n' "$file"
+    done
+}
+
+# The unsigned build signs nothing.
+shipped "$unsigned_build" unsigned >"$work/unsigned.list"
+while read -r file; do
+    if osslsigncode verify -in "$file" >"$work/verify.log" 2>&1; then
+        fail "the unsigned build's $file carries a signature"
+    fi
+    grep -q "No signature found" "$work/verify.log" ||
+        fail "osslsigncode verify of the unsigned $file: $(tail -3 "$work/verify.log")"
+    echo "unsigned: ${file#"$work"/}"
+done <"$work/unsigned.list"
+
+# A signed build: NAME, then the timestamp URL if any.
+signed_build() {
+    if ! {
+        QUILLOMET_SIGN_PASSWORD=$password configure "$work/$1" "$work/certificate.p12" "${2:-}" &&
+            QUILLOMET_SIGN_PASSWORD=$password cmake --build "$work/$1" -j"$jobs"
+    } >"$work/$1.log" 2>&1; then
+        tail -30 "$work/$1.log"
+        fail "the signed build $1 failed"
+    fi
+    grep -q "Windows programs are signed with" "$work/$1.log" ||
+        fail "the build $1 did not say that it signs"
+}
+
+# Each file of a signed build (NAME, then the timestamp URL if any) verifies against the
+# certificate, timestamped by the local authority exactly when the build was given its URL.
+verify_signed() {
+    shipped "$work/$1" "$1" >"$work/$1.list"
+    while read -r file; do
+        osslsigncode verify -CAfile "$work/certificate.pem" -TSA-CAfile "$work/tsa/tsa.pem" \
+            -in "$file" >"$work/verify.log" 2>&1 ||
+            fail "osslsigncode verify does not accept $file: $(tail -5 "$work/verify.log")"
+        if [ -n "${2:-}" ]; then
+            grep -q "^Timestamp Server Signature verification: ok" "$work/verify.log" ||
+                fail "$file carries no timestamp of the local authority:" \
+                    "$(tail -5 "$work/verify.log")"
+            echo "signed, timestamped and verified: ${file#"$work"/}"
+        else
+            grep -q "^Timestamp is not available" "$work/verify.log" ||
+                fail "$file carries a timestamp though none was asked for"
+            echo "signed without a timestamp and verified: ${file#"$work"/}"
+        fi
+    done <"$work/$1.list"
+    # Without its signature, the signed program is the unsigned build's, byte for byte, wherever
+    # it was taken from.
+    for file in "$work/$1/quillomet.exe" "$work/zip-$1"/Quillomet-*/quillomet.exe; do
+        osslsigncode remove-signature -in "$file" -out "$work/unsigned.exe" >/dev/null 2>&1 ||
+            fail "osslsigncode cannot remove the signature of $file"
+        cmp -s "$work/unsigned.exe" "$unsigned_build/quillomet.exe" ||
+            fail "$file without its signature is not the unsigned build's quillomet.exe"
+        rm "$work/unsigned.exe"
+        echo "without its signature the unsigned build's: ${file#"$work"/}"
+    done
+}
+
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
+# Without a timestamp authority, the signatures last as long as the certificate, and the build
+# says so.
+signed_build untimed
 said "carry no trusted timestamp: they validate only as long as the certificate does" \
     "$work/untimed.log" || fail "a signed build without a timestamp URL did not say so"
 
@@ -79,52 +151,17 @@ until [ -s "$work/tsa/port" ]; do
     waited=$((waited + 1))
 done
 timestamp_url="http://127.0.0.1:$(cat "$work/tsa/port")/"
+verify_signed untimed
 
-# The signed build.
-build=$work/build
-jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-if ! {
-    QUILLOMET_SIGN_PASSWORD=$password configure "$build" "$work/certificate.p12" \
-        "$timestamp_url" &&
-        QUILLOMET_SIGN_PASSWORD=$password cmake --build "$build" -j"$jobs"
-} >"$work/build.log" 2>&1; then
-    tail -30 "$work/build.log"
-    fail "the signed build failed"
-fi
-grep -q "Windows programs are signed with" "$work/build.log" ||
-    fail "the build did not say that it signs"
-grep -q "Windows signatures are timestamped by $timestamp_url" "$work/build.log" ||
+signed_build timed "$timestamp_url"
+grep -q "Windows signatures are timestamped by $timestamp_url" "$work/timed.log" ||
     fail "the build did not say that it timestamps"
+verify_signed timed "$timestamp_url"
 
-mkdir "$work/zip"
-(cd "$work/zip" && unzip -q "$build"/Quillomet-*-windows-x64.zip)
-for file in "$build/quillomet.exe" "$build/packaging/windows/staging/uninstall.exe" \
-    "$build/packaging/windows/uninstall-pages.exe" \
-    "$build"/Quillomet-*-setup.exe "$work"/zip/Quillomet-*/quillomet.exe; do
-    [ -f "$file" ] || fail "no $file"
-    osslsigncode verify -CAfile "$work/certificate.pem" -TSA-CAfile "$work/tsa/tsa.pem" \
-        -in "$file" >"$work/verify.log" 2>&1 ||
-        fail "osslsigncode verify does not accept $file: $(tail -5 "$work/verify.log")"
-    grep -q "^Timestamp Server Signature verification: ok" "$work/verify.log" ||
-        fail "$file carries no timestamp of the local authority: $(tail -5 "$work/verify.log")"
-    echo "signed, timestamped and verified: ${file#"$work"/}"
-done
-
-# Without its signature, the signed program is the unsigned build's, byte for byte, wherever it
-# was taken from.
-for file in "$build/quillomet.exe" "$work"/zip/Quillomet-*/quillomet.exe; do
-    osslsigncode remove-signature -in "$file" -out "$work/unsigned.exe" >/dev/null 2>&1 ||
-        fail "osslsigncode cannot remove the signature of $file"
-    cmp -s "$work/unsigned.exe" "$unsigned_build/quillomet.exe" ||
-        fail "$file without its signature is not the unsigned build's quillomet.exe"
-    rm "$work/unsigned.exe"
-    echo "without its signature the unsigned build's: ${file#"$work"/}"
-done
-
-# The password is in no file of the build and in nothing it printed.
-if grep -r -l -F -- "$password" "$build" "$work/build.log" "$work/wrong.log" "$work/missing.log" \
-    "$work/untimed.log"; then
+# The password is in no file of the builds and in nothing they printed.
+if grep -r -l -F -- "$password" "$work/untimed" "$work/timed" "$work/untimed.log" \
+    "$work/timed.log" "$work/wrong.log" "$work/missing.log"; then
     fail "the password was written into the files above"
 fi
-echo "PASS: every Windows program is signed and timestamped, its signature is all that differs," \
-    "and the password is written nowhere"
+echo "PASS: every Windows program is signed, without a timestamp and with one, its signature is" \
+    "all that differs, the unsigned build signs nothing, and the password is written nowhere"

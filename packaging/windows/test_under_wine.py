@@ -3,6 +3,7 @@
 
     python3 packaging/windows/test_under_wine.py build-windows/Quillomet-<version>-setup.exe
         [--dpi 96|144] [--language en|zh_CN] [--screenshot FILE.png] [--other-drive]
+        [--fitted-total-probe fitted_total_probe.exe] [--window-fonts-probe window_fonts_probe.exe]
 
 On an Xvfb of its own and in a fresh Wine prefix set to the given DPI and given Windows 10's
 interface fonts (Debian's stand-ins for them, and a Chinese Windows' font links): installs
@@ -23,6 +24,12 @@ program runs, silently (which must fail and keep the program and its uninstall e
 the uninstaller's pages, which must ask again; after Retry nothing of Quillomet is left. Last, a
 silent install and a silent uninstall, checked the moment the uninstaller returns. The text of
 each message box is read from Wine's trace of its message boxes.
+
+With --window-fonts-probe (window_fonts_probe.exe), the faces the window draws in are checked in
+the test's prefix and in two more of the test's own: a fresh one of Wine's own settings, where the
+boxes must draw in the face Wine's own text gives the message font (and the 2 of Text2 be as high
+and dark as 8 pt is), and one whose Windows has no Chinese face (fontconfig without the build
+machine's Chinese fonts), where the captions and the cues' Chinese must take the shipped subset.
 
 With --other-drive, as root, it installs instead on a drive D: of its own (a tmpfs mount) and
 uninstalls from there, silently and through the pages; then, with the program's folder a file
@@ -147,6 +154,20 @@ def save_png(display_name, window, path):
         + chunk(b"IEND", b""))
 
 
+def drawn_pixels(display_name, window, what):
+    """The window's pixels once it has drawn: more than one colour, and the same in two grabs a
+    moment apart."""
+    deadline = time.monotonic() + LONG
+    previous = None
+    while time.monotonic() < deadline:
+        pixels = window_pixels(display_name, window)
+        if pixels == previous and len({pixel for line in pixels for pixel in line}) > 1:
+            return pixels
+        previous = pixels
+        time.sleep(0.2)
+    raise Failure(f"{what} was never drawn")
+
+
 def mapped_windows(display_name):
     """The ids of the root window's children that are mapped now."""
     connection = xdisplay.Display(display_name)
@@ -174,8 +195,7 @@ def context_menu(window, control):
     before = mapped_windows(display_name)
     window.session.xdotool("mousemove", *window.point(control), "click", "3")
     popup = newly_mapped(display_name, before, f"a right-click on {control} opened no menu")
-    time.sleep(1)  # drawn
-    pixels = window_pixels(display_name, popup)
+    pixels = drawn_pixels(display_name, popup, f"the menu of {control}")
     window.keys("Escape")
     wait_for("the menu to close", lambda: popup not in mapped_windows(display_name))
     return pixels
@@ -564,8 +584,7 @@ def titled(title):
 def press_in(session, window, key):
     """Points at the window's middle (no window manager: keys go where the pointer is), presses."""
     _, x, y, width, height = window
-    session.xdotool("mousemove", str(x + width // 2), str(y + height // 2))
-    time.sleep(0.3)
+    session.xdotool("mousemove", "--sync", str(x + width // 2), str(y + height // 2))
     session.xdotool("key", key)
 
 
@@ -611,7 +630,7 @@ def close_program(session):
     wait_for("Quillomet to close", lambda: not top_windows(session, titled("Quillomet")))
 
 
-def test(session, installer, screenshot):
+def test(session, installer, screenshot, fonts_probe):
     texts = session.texts
     # A fresh prefix, then the silent install.
     session.wine("wineboot", "--init")
@@ -645,8 +664,7 @@ def test(session, installer, screenshot):
     with open(session.work / "lookups.trace", "wb") as trace:
         traced = session.open_program(folder, env=dict(session.env, WINEDEBUG="-all,+pid,+file"),
                                       stderr=trace)
-        find_window(session, traced)
-        time.sleep(2)  # drawn
+        drawn_pixels(session.display, int(find_window(session, traced)), "the window")
         close_program(session)
         traced.wait(timeout=LONG)
     paths = looked_up((session.work / "lookups.trace").read_text(encoding="latin-1"))
@@ -654,6 +672,9 @@ def test(session, installer, screenshot):
           "Wine's trace shows no file look-ups of the program")
     stray = stray_lookups(paths, session.windows_path(folder))
     check(not stray, f"the program looked for files outside its folder and Windows': {stray}")
+
+    if fonts_probe:
+        check_faces(session, folder, fonts_probe)
 
     # Qt's own texts follow the system's language: on a Chinese Windows, a box's context menu
     # is not the one an English Windows shows.
@@ -690,9 +711,9 @@ def test(session, installer, screenshot):
               f"a double-click on Text5 copied {window.last_copied!r}, not 1472.58")
         # The boxes hold their texts and draw them too: the font engine draws in line edits.
         window.click("Text1")
-        time.sleep(1)
-        for box in ("Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7"):
-            check(window.ink(box) > 0, f"{box} draws no text")
+        boxes = ("Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7")
+        wait_for("every box to draw its text", lambda: all(window.ink(box) > 0 for box in boxes),
+                 program)
         # In the system's message font, as Windows' own edit boxes: Segoe UI 9 pt, whose digits
         # are 8.4 pixels high at 96 dpi (Wine's own MS Shell Dlg 8 pt drew them 7 high). Text2,
         # which has no text cursor to draw.
@@ -893,6 +914,93 @@ def test_other_drive(session, installer, mounts):
           "an uninstall that cannot move out removed the shortcut or the entry")
 
 
+# The face of the Chinese subset that ships with the program (assets/fonts).
+SHIPPED_FACE = "Noto Serif CJK SC"
+
+
+def window_faces(session, probe):
+    """The faces the window draws in, as window_fonts_probe prints them in the session's prefix:
+    {"box": (face, pixel size), "caption": face, "tooltip": [families]}."""
+    result = session.run("wine", str(probe), check_status=False)
+    lines = result.stdout.decode("utf-8", errors="replace").replace("\r", "").splitlines()
+    fields = {line.split("\t")[0]: line.split("\t")[1:] for line in lines if "\t" in line}
+    check(result.returncode == 0 and {"box", "caption", "tooltip"} <= fields.keys(),
+          f"window_fonts_probe printed {lines}: {result.stderr.decode(errors='replace')[-500:]}")
+    return {"box": (fields["box"][0], int(fields["box"][1])), "caption": fields["caption"][0],
+            "tooltip": fields["tooltip"][0].split(",")}
+
+
+def latin_fonts_conf(work):
+    """A fontconfig file of the build machine's fonts but those with Chinese, for a Wine prefix
+    whose Windows has no Chinese face at all."""
+    def folders(pattern):
+        result = subprocess.run(["fc-list", pattern, "file"], capture_output=True, timeout=60)
+        return {str(Path(line.strip().rstrip(":")).parent)
+                for line in result.stdout.decode().split("\n") if line.strip()}
+    chinese = folders(":lang=zh")
+    latin = sorted(folders(":") - chinese)
+    check(chinese and latin, "fc-list finds no fonts with and without Chinese to part")
+    conf = work / "latin-fonts.conf"
+    conf.write_text('<?xml version="1.0"?>\n<fontconfig>\n'
+                    + "".join(f"  <dir>{folder}</dir>\n" for folder in latin)
+                    + f"  <cachedir>{work / 'fontconfig-cache'}</cachedir>\n</fontconfig>\n")
+    return conf
+
+
+def check_faces(session, folder, probe):
+    """The boxes draw in the system's message font, as Windows draws it, and the captions and the
+    cues' Chinese in a face that has it: in the test's prefix (Windows 10's fonts), in a fresh
+    prefix of Wine's own settings (its message font MS Shell Dlg maps to a Tahoma that Debian's
+    Wine does not load, so the toolkit's font database lacks it; Wine's own text draws it in
+    Liberation Sans), and in a prefix whose Windows has no Chinese face."""
+    faces = window_faces(session, probe)
+    # Wine gives the message font by its replacement's name, Open Sans, whose faces its
+    # DirectWrite lists under Segoe UI; the toolkit lands on Arial, a face every Windows has.
+    check(faces["box"][0] in ("Segoe UI", "Arial"), f"the boxes draw in {faces['box'][0]}, "
+          "neither the message font Segoe UI nor Arial")
+    check(faces["caption"] == "宋体", f"the captions draw in {faces['caption']}, not in 宋体")
+    print("  faces in the test's prefix:", faces)
+    for name in ("fresh", "no Chinese face"):
+        work = session.work / name.replace(" ", "-")
+        work.mkdir()
+        other = Session(work, session.display, session.dpi, "en")
+        if name == "no Chinese face":
+            other.env["FONTCONFIG_FILE"] = str(latin_fonts_conf(work))
+        try:
+            other.wine("wineboot", "--init")
+            other.wait_for_wine()
+            other.set_dpi()
+            faces = window_faces(other, probe)
+            print(f"  faces in a prefix, {name}:", faces)
+            check(faces["caption"] == SHIPPED_FACE,
+                  f"with no SimSun, the captions draw in {faces['caption']}, not {SHIPPED_FACE}")
+            if name == "fresh":
+                check(faces["box"][0] == "Liberation Sans", f"in a fresh prefix the boxes draw "
+                      f"in {faces['box'][0]}, not in Liberation Sans as Wine's own text does")
+                # The 2 of Text2 as drawn, in Wine's 8 pt message font: 7 pixels high at 96 dpi
+                # at the least (the thin serif drew it 6 high at 144 dpi, in 12 dark pixels;
+                # Liberation Sans draws it 8 high in 14 at 96 dpi, 12 high in 28 at 144).
+                program = other.open_program(folder)
+                try:
+                    window = Window(other, find_window(other, program))
+                    wait_for("Text2 to draw its text", lambda: window.ink("Text2") > 0, program)
+                    pixels = window.box_pixels("Text2")
+                    height, ink = ink_height(pixels), window.ink("Text2")
+                    print(f"  Text2's 2 in a fresh prefix: {height} pixels high, {ink} dark")
+                    # Its stroke dark: one and a half dark pixels a row at the least.
+                    check(height >= 7 * window.scale and ink >= 3 * height / 2,
+                          f"in a fresh prefix Text2's 2 is {height} pixels high with {ink} dark "
+                          f"pixels, too faint or small for 8 pt at {session.dpi} dpi")
+                finally:
+                    program.kill()
+                    program.wait()
+            else:
+                check(faces["tooltip"][-1] == SHIPPED_FACE, f"with no Chinese face, the "
+                      f"tooltips' families are {faces['tooltip']}, without {SHIPPED_FACE}")
+        finally:
+            other.end_wine()
+
+
 # Row 1's diameter and count for totals too wide for Text5: fixed form with nine, eleven and
 # fifteen whole digits, negative ones, and the exponent form.
 WIDE_TOTALS = ["12345", "7", "99999", "3", "99999", "-3", "99999", "-32768", "2518", "-2",
@@ -927,11 +1035,13 @@ def main():
     parser.add_argument("--screenshot", type=Path, help="save the window after the first total")
     parser.add_argument("--fitted-total-probe", type=Path,
                         help="fitted_total_probe.exe, to read the result box back from its pixels")
+    parser.add_argument("--window-fonts-probe", type=Path,
+                        help="window_fonts_probe.exe, to check the faces in other prefixes")
     parser.add_argument("--other-drive", action="store_true",
                         help="install on a drive D: of its own and uninstall from there")
     arguments = parser.parse_args()
 
-    missing = [tool for tool in ("wine", "wineserver", "Xvfb", "xdotool", "xclip")
+    missing = [tool for tool in ("wine", "wineserver", "Xvfb", "xdotool", "xclip", "fc-list")
                if not shutil.which(tool)]
     if xdisplay is None:
         missing.append("python3-xlib")
@@ -960,7 +1070,8 @@ def main():
                   f"refused untouched where it cannot move out, in {arguments.language}")
             return 0
         add_keys_for(display_name, "２０")
-        test(session, arguments.installer.resolve(), arguments.screenshot)
+        test(session, arguments.installer.resolve(), arguments.screenshot,
+             arguments.window_fonts_probe and arguments.window_fonts_probe.resolve())
         if arguments.fitted_total_probe:
             read_back_wide_totals(session, arguments.fitted_total_probe.resolve())
         print(f"PASS: installed, used, closed and uninstalled under Wine at {arguments.dpi} dpi, "
