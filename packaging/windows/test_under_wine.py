@@ -43,6 +43,7 @@ Exits 77 (a skip for ctest) when Wine, Xvfb, xdotool, xclip or python3-xlib is m
 """
 
 import argparse
+import json
 import os
 import re
 import shutil
@@ -73,8 +74,6 @@ TEXTS = {
               "close": "Quillomet 正在运行。请关闭它，然后点击 [重试(R)]",
               "refused": "没有删除任何文件。"},
 }
-CLIENT_WIDTH_TWIPS = 5340
-TWIPS_PER_PIXEL = 15
 
 try:
     from Xlib import X, display as xdisplay
@@ -91,11 +90,15 @@ def check(condition, message):
         raise Failure(message)
 
 
+# The window's facts as the build writes them (tools/window_facts.cpp, --facts): the control
+# table's rectangles in twips and the client area's width.
+FACTS = {}
+
+
 def control_rectangles():
-    """Each control's rectangle in twips, read from the window's own control table."""
-    table = (ROOT / "events" / "control_table.h").read_text(encoding="utf-8")
-    row = re.compile(r'\{\s*"(\w+)",\s*Kind::\w+,\s*"[^"]*",\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+),')
-    return {m[1]: tuple(int(v) for v in m.groups()[1:]) for m in row.finditer(table)}
+    """Each control's rectangle in twips, from the window's facts."""
+    return {c["name"]: (c["leftTwips"], c["topTwips"], c["widthTwips"], c["heightTwips"])
+            for c in FACTS["controls"]}
 
 
 def add_keys_for(display_name, text):
@@ -375,18 +378,18 @@ class Window:
                         session.xdotool("getwindowgeometry", "--shell", window_id).splitlines())
         self.x, self.y = int(geometry["X"]), int(geometry["Y"])
         # The window's own scale: its client area is 5340 twips wide at any DPI.
-        self.scale = int(geometry["WIDTH"]) / (CLIENT_WIDTH_TWIPS / TWIPS_PER_PIXEL)
+        self.scale = int(geometry["WIDTH"]) / (FACTS["clientWidthTwips"] / FACTS["twipsPerPixel"])
         self.rectangles = control_rectangles()
         self.last_copied = None
 
     def point(self, control):
         left, top, width, height = self.rectangles[control]
-        return (str(round(self.x + (left + width / 2) / TWIPS_PER_PIXEL * self.scale)),
-                str(round(self.y + (top + height / 2) / TWIPS_PER_PIXEL * self.scale)))
+        return (str(round(self.x + (left + width / 2) / FACTS["twipsPerPixel"] * self.scale)),
+                str(round(self.y + (top + height / 2) / FACTS["twipsPerPixel"] * self.scale)))
 
     def box_pixels(self, control):
         """The pixels inside the box's frame."""
-        left, top, width, height = (round(v / TWIPS_PER_PIXEL * self.scale)
+        left, top, width, height = (round(v / FACTS["twipsPerPixel"] * self.scale)
                                     for v in self.rectangles[control])
         frame = 3
         return window_pixels(self.session.display, int(self.id), left + frame, top + frame,
@@ -1028,6 +1031,8 @@ def read_back_wide_totals(session, probe):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("installer", type=Path)
+    parser.add_argument("--facts", type=Path, required=True,
+                        help="the window's facts, window-facts.json of the build")
     parser.add_argument("--dpi", type=int, default=96, choices=(96, 144),
                         help="Windows' display setting (96 dpi is 100 %%, 144 dpi 150 %%)")
     parser.add_argument("--language", default="en", choices=sorted(TEXTS),
@@ -1048,6 +1053,7 @@ def main():
     if missing:
         print(f"SKIP: missing {', '.join(missing)} (sh tools/install-deps.sh --windows)")
         return SKIP
+    FACTS.update(json.loads(arguments.facts.read_text(encoding="utf-8")))
     if not arguments.installer.is_file():
         print(f"FAIL: no installer at {arguments.installer}")
         return 1
