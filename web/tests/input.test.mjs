@@ -34,8 +34,17 @@ for (const engine of engines()) {
         let page;
         before(async () => {
             browser = await launch(engine);
-            context = await browser.newContext({ viewport: { width: 800, height: 600 } });
-            ({ page } = await openPage(context, plainPage));
+            // Node.js 18 skips a describe's after hook when its before hook fails: the browser is
+            // closed here then, or its process would keep this file from ever ending.
+            try {
+                context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+                ({ page } = await openPage(context, plainPage));
+            } catch (error) {
+                await browser.close();
+                browser = undefined;
+                context = undefined;
+                throw error;
+            }
         });
         after(async () => {
             await context?.close();

@@ -10,6 +10,44 @@ import { startXvfb } from "./xvfb.mjs";
 
 const run = promisify(execFile);
 
+// How long a helper program (xdotool) may take before it counts as stuck.
+const kToolTimeout = 10000;
+
+// Runs an X helper program on the display, and fails naming it if it does not end in time (a
+// --sync that waits for a window which never gets the focus, say).
+async function xTool(display, args) {
+    try {
+        return await run("xdotool", args, {
+            env: { ...process.env, DISPLAY: display },
+            timeout: kToolTimeout,
+        });
+    } catch (error) {
+        if (!error.killed) throw error;
+        throw new Error(`xdotool ${args.join(" ")} did not end within ${kToolTimeout} ms`);
+    }
+}
+
+// Sets the page's viewport and waits until the page has it. Puppeteer sends a screen orientation
+// override along with the viewport, which Firefox ESR 140 (Debian 12's point release) does not
+// know; that one is not needed here, the viewport itself is.
+async function setViewport(page, viewport) {
+    try {
+        await page.setViewport(viewport);
+    } catch (error) {
+        if (!String(error?.message).includes("emulation.setScreenOrientationOverride")) throw error;
+    }
+    const deadline = Date.now() + kToolTimeout;
+    for (;;) {
+        const inner = await page.evaluate(() => [innerWidth, innerHeight]);
+        if (inner[0] === viewport.width && inner[1] === viewport.height) return;
+        if (Date.now() > deadline)
+            throw new Error(
+                `waited ${kToolTimeout} ms for a viewport of ${viewport.width}x${viewport.height}; last saw ${inner.join("x")}`,
+            );
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+}
+
 // xdotool's names of the keys the tests press.
 const kXKeys = {
     " ": "space",
@@ -31,14 +69,9 @@ function firefoxPage(page, display) {
     async function xKey(combination) {
         const { modifiers, key } = parseKey(combination);
         const name = [...modifiers, key].map((k) => kXKeys[k] ?? k).join("+");
-        const env = { ...process.env, DISPLAY: display };
-        const { stdout } = await run("xdotool", ["search", "--onlyvisible", "--class", "firefox"], {
-            env,
-        });
+        const { stdout } = await xTool(display, ["search", "--onlyvisible", "--class", "firefox"]);
         const window = stdout.trim().split("\n").at(-1);
-        await run("xdotool", ["windowfocus", "--sync", window, "key", "--clearmodifiers", name], {
-            env,
-        });
+        await xTool(display, ["windowfocus", "--sync", window, "key", "--clearmodifiers", name]);
     }
 
     const mouseClicks = (clickCount) => async (selector) => {
@@ -82,6 +115,8 @@ export async function launchFirefox() {
             browser: "firefox",
             executablePath: firefoxPath(),
             headless: false,
+            // Each page gets its viewport from newContext (setViewport, below).
+            defaultViewport: null,
             env: { ...process.env, DISPLAY: x.display },
             extraPrefsFirefox: { "intl.accept_languages": "zh-CN, zh" },
         })
@@ -96,7 +131,7 @@ export async function launchFirefox() {
             return {
                 async newPage() {
                     const page = await context.newPage();
-                    await page.setViewport(viewport);
+                    await setViewport(page, viewport);
                     await page.bringToFront();
                     return firefoxPage(page, x.display);
                 },

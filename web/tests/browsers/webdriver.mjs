@@ -26,11 +26,20 @@ export async function startDriver(command, env) {
     });
     const base = `http://127.0.0.1:${port}`;
 
+    // A driver that does not answer within the time is stuck (a wait of its own, or its browser
+    // gone): the call fails naming what it asked.
+    const callTimeout = 60000;
     async function call(method, route, body) {
         const response = await fetch(base + route, {
             method,
             headers: { "Content-Type": "application/json; charset=utf-8" },
             body: body === undefined ? undefined : JSON.stringify(body),
+            signal: AbortSignal.timeout(callTimeout),
+        }).catch((error) => {
+            if (error.name !== "TimeoutError") throw error;
+            throw new Error(
+                `${command}: ${method} ${route} had no answer within ${callTimeout} ms`,
+            );
         });
         const answer = await response.json();
         if (!response.ok)

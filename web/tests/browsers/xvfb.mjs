@@ -12,11 +12,19 @@ export async function startXvfb({ width = 1280, height = 1024 } = {}) {
     server.stderr.on("data", (text) => {
         errors += text;
     });
+    // Xvfb reports its display once it takes connections; one that does not within the time is
+    // stuck, and a failure that says so ends the wait.
+    const startTimeout = 10000;
+    let timer;
     const display = await new Promise((resolve, reject) => {
         server.stdio[3].once("data", (number) => resolve(`:${String(number).trim()}`));
         server.once("exit", (code) => reject(new Error(`Xvfb ended (${code}): ${errors}`)));
         server.once("error", reject);
-    });
+        timer = setTimeout(() => {
+            server.kill();
+            reject(new Error(`Xvfb reported no display within ${startTimeout} ms: ${errors}`));
+        }, startTimeout);
+    }).finally(() => clearTimeout(timer));
     return {
         display,
         close: () =>
