@@ -118,8 +118,11 @@ export function engines() {
 // context.newPage() a page, and both close(). In Chromium these are Playwright's own objects (so
 // a test marked Chromium-only may use the rest of Playwright); in the others they offer goto,
 // reload, close, evaluate, keyboard.type/press, click, dblclick, mouse.click and screenshot.
-export async function launch(engine = engines()[0]) {
-    if (engine === "firefox") return launchFirefox();
+// A Firefox takes prefs for its profile (Firefox's own preference names and values); the other
+// engines have no profile to set, and refuse them.
+export async function launch(engine = engines()[0], { prefs } = {}) {
+    if (prefs && engine !== "firefox") throw new Error(`${engine} takes no Firefox prefs`);
+    if (engine === "firefox") return launchFirefox({ prefs });
     if (engine === "webkit") return launchWebKit();
     if (engine !== "chromium") throw new Error(`no browser engine ${engine}`);
     // As root, Chromium's sandbox cannot start.

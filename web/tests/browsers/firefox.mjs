@@ -107,7 +107,9 @@ function firefoxPage(page, display) {
     };
 }
 
-export async function launchFirefox() {
+// prefs: more of Firefox's own preferences for the profile it starts with (its per-language fonts,
+// say), over the ones every test has.
+export async function launchFirefox({ prefs = {} } = {}) {
     // Headed, on an X server of its own, so that it has its own controls and X input reaches them.
     const x = await startXvfb();
     const browser = await puppeteer
@@ -118,7 +120,7 @@ export async function launchFirefox() {
             // Each page gets its viewport from newContext (setViewport, below).
             defaultViewport: null,
             env: { ...process.env, DISPLAY: x.display },
-            extraPrefsFirefox: { "intl.accept_languages": "zh-CN, zh" },
+            extraPrefsFirefox: { "intl.accept_languages": "zh-CN, zh", ...prefs },
         })
         .catch(async (error) => {
             await x.close();
