@@ -4,6 +4,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import {
     controlTable,
+    engines,
     inChromium,
     launch,
     openPage,
@@ -28,8 +29,9 @@ after(async () => {
     await server?.close();
 });
 
-async function openForm(options = {}) {
-    const context = await browser.newContext({
+// A form in the file's browser, or in another (one with a profile of its own).
+async function openForm(options = {}, inBrowser = browser) {
+    const context = await inBrowser.newContext({
         viewport: { width: 800, height: 600 },
         serviceWorkers: "block",
         ...options,
@@ -284,100 +286,169 @@ describe("the reason, as text in the page", () => {
     });
 });
 
-// Per-language fonts are set through Chromium's DevTools protocol. Firefox would need a profile
-// with font.name.sans-serif.zh-CN and font.name.sans-serif.x-western set to these two faces
-// (user.js prefs), which the harness's Firefox launch would take.
-describe("a fitted total in the font it is drawn in (Chromium)", { skip: !inChromium }, () => {
-    test("where the page's Chinese and Latin fonts differ, the total is measured in the one that draws it", async () => {
-        const { context, page } = await openForm();
-        const cdp = await context.newCDPSession(page);
-        await cdp.send("Page.enable");
-        // The page is lang="zh-CN": its sans-serif is the Chinese one, wider than the Latin one.
-        await cdp.send("Page.setFontFamilies", {
-            fontFamilies: { sansSerif: "DejaVu Sans Mono" },
-            forScripts: [{ script: "Hans", fontFamilies: { sansSerif: "DejaVu Serif" } }],
-        });
-        const total = "628300"; // 40 × 40 × 3.1415 ÷ 4 × 500
-        // The setup shows the fault: the total fits the box in the Latin font, not in the page's.
-        const widths = await page.evaluate((text) => {
-            const canvas = document.createElement("canvas").getContext("2d");
-            canvas.font = getComputedStyle(document.getElementById("Text5")).font;
-            const span = document.createElement("span");
-            span.style.cssText =
-                "position: fixed; left: 0; top: 0; font: 16px sans-serif; white-space: pre";
-            span.textContent = text;
-            document.body.append(span);
-            const inPage = span.getBoundingClientRect().width;
-            span.remove();
-            const box = document.getElementById("Text5");
-            return { latin: canvas.measureText(text).width, inPage, room: box.clientWidth - 4 };
-        }, total);
-        assert.ok(
-            widths.latin <= widths.room && widths.inPage > widths.room,
-            JSON.stringify(widths),
-        );
+// The page is lang="zh-CN", so its sans-serif is the Chinese one: here a face wider than the Latin
+// one, as a user may set, so that a total measured in the Latin face would be cut where drawn.
+const kLatinSans = "DejaVu Sans Mono";
+const kChineseSans = "DejaVu Serif";
 
-        await compute(page, { Text1: "40", Text2: "500" });
-        assert.equal(await value(page, "Text5"), total);
-        await page.click("#Text1");
-        // What is drawn, and the same text at the same size drawn alone where nothing cuts it.
-        const drawn = await page.evaluate(() => {
-            const shown = document.getElementById("Text5-shown");
-            const drawer = shown.hidden ? document.getElementById("Text5") : shown;
-            const style = getComputedStyle(drawer);
-            const text = shown.hidden ? drawer.value : shown.textContent;
-            const reference = document.createElement("span");
-            reference.id = "reference";
-            reference.style.cssText = `position: fixed; left: 10px; top: 10px; z-index: 9; padding: 0;
-                    background: #ffffff; color: #000000; white-space: pre; line-height: normal;
-                    font-family: ${style.fontFamily}; font-size: ${style.fontSize}`;
-            reference.textContent = text;
-            document.body.append(reference);
-            const r = reference.getBoundingClientRect();
-            return {
-                text,
-                points: parseFloat(style.fontSize) * 0.75,
-                width: r.width,
-                height: r.height,
-            };
+// The engines that can be given per-language fonts, each its own way; each gives a form whose
+// page has them, and closes what it opened for that.
+const withLanguageFonts = {
+    // Per page, through Chromium's DevTools protocol.
+    chromium: async () => ({
+        async openForm() {
+            const form = await openForm();
+            const cdp = await form.context.newCDPSession(form.page);
+            await cdp.send("Page.enable");
+            await cdp.send("Page.setFontFamilies", {
+                fontFamilies: { sansSerif: kLatinSans },
+                forScripts: [{ script: "Hans", fontFamilies: { sansSerif: kChineseSans } }],
+            });
+            return form;
+        },
+        close: async () => {},
+    }),
+    // Per profile, as Firefox's font settings keep them: a Firefox of its own with those prefs.
+    // A text in zh-CN takes the zh-CN group's faces; a detached canvas, outside the page and its
+    // language, takes x-western's.
+    firefox: async () => {
+        const own = await launch("firefox", {
+            prefs: {
+                "font.name.sans-serif.zh-CN": kChineseSans,
+                "font.name.sans-serif.x-western": kLatinSans,
+            },
         });
-        const box = await rectOf(page, "Text5");
-        const inside = { x: box.x + 3, y: box.y + 1, width: box.width - 6, height: box.height - 2 };
-        const inBox = inkColumns(await shot(page, inside));
-        const alone = inkColumns(
-            await shot(page, {
-                x: 10,
-                y: 10,
-                width: Math.ceil(drawn.width) + 4,
-                height: Math.ceil(drawn.height),
-            }),
-        );
-        // No glyph cut: every column of ink the text has alone lies inside the box, as drawn there.
-        const lastInk = alone.lastIndexOf(true);
-        assert.ok(
-            lastInk < inside.width,
-            `the text's ink runs to ${lastInk}, the box's room ends at ${inside.width}`,
-        );
-        assert.deepEqual(
-            inBox.slice(0, lastInk + 2),
-            alone.slice(0, lastInk + 2),
-            `"${drawn.text}" cut`,
-        );
-        // And no room wasted: a quarter point more would not fit.
-        if (drawn.points < 12) {
-            const larger = await page.evaluate((points) => {
-                const reference = document.getElementById("reference");
-                reference.style.fontSize = `${points}pt`;
-                return reference.getBoundingClientRect().width;
-            }, drawn.points + 0.25);
-            assert.ok(
-                Math.round(larger) > inside.width,
-                `${larger} px at ${drawn.points + 0.25} pt fits`,
+        return { openForm: () => openForm({}, own), close: () => own.close() };
+    },
+};
+
+const fontEngine = engines()[0];
+describe(
+    `a fitted total in the font it is drawn in (${fontEngine})`,
+    { skip: fontEngine in withLanguageFonts ? false : "no per-language fonts through this driver" },
+    () => {
+        let fonts;
+        before(async () => {
+            fonts = await withLanguageFonts[fontEngine]?.();
+        });
+        after(async () => {
+            await fonts?.close();
+        });
+
+        test("where the page's Chinese and Latin fonts differ, the total is measured in the one that draws it", async () => {
+            const { context, page } = await fonts.openForm();
+            const total = "628300"; // 40 × 40 × 3.1415 ÷ 4 × 500
+            // The setup shows the fault: the total fits the box in the Latin face, which a detached
+            // canvas measures in, not in the Chinese one, which the page draws in. The widths show
+            // that each face is the one set. The room is the box's inner width, less its padding.
+            const widths = await page.evaluate(
+                ({ text, latinFace, chineseFace }) => {
+                    const box = document.getElementById("Text5");
+                    const style = getComputedStyle(box);
+                    const canvas = document.createElement("canvas").getContext("2d");
+                    canvas.font = style.font;
+                    const widthInPage = (family) => {
+                        const span = document.createElement("span");
+                        span.style.cssText = `position: fixed; left: 0; top: 0; white-space: pre;
+                                font-size: ${style.fontSize}; font-family: ${family}`;
+                        span.textContent = text;
+                        document.body.append(span);
+                        const width = span.getBoundingClientRect().width;
+                        span.remove();
+                        return width;
+                    };
+                    const room =
+                        box.getBoundingClientRect().width -
+                        ["borderLeftWidth", "paddingLeft", "paddingRight", "borderRightWidth"]
+                            .map((side) => parseFloat(style[side]))
+                            .reduce((a, b) => a + b);
+                    return {
+                        canvas: canvas.measureText(text).width,
+                        inPage: widthInPage(style.fontFamily),
+                        latinFace: widthInPage(`"${latinFace}"`),
+                        chineseFace: widthInPage(`"${chineseFace}"`),
+                        room,
+                    };
+                },
+                { text: total, latinFace: kLatinSans, chineseFace: kChineseSans },
             );
-        }
-        await context.close();
-    });
-});
+            const near = (a, b) => Math.abs(a - b) < 0.5;
+            assert.ok(
+                near(widths.canvas, widths.latinFace) &&
+                    near(widths.inPage, widths.chineseFace) &&
+                    widths.canvas <= widths.room &&
+                    widths.inPage > widths.room,
+                JSON.stringify(widths),
+            );
+
+            await compute(page, { Text1: "40", Text2: "500" });
+            assert.equal(await value(page, "Text5"), total);
+            await page.click("#Text1");
+            // What is drawn, and the same text at the same size drawn alone where nothing cuts it.
+            const drawn = await page.evaluate(() => {
+                const shown = document.getElementById("Text5-shown");
+                const drawer = shown.hidden ? document.getElementById("Text5") : shown;
+                const style = getComputedStyle(drawer);
+                const text = shown.hidden ? drawer.value : shown.textContent;
+                const reference = document.createElement("span");
+                reference.id = "reference";
+                reference.style.cssText = `position: fixed; left: 10px; top: 10px; z-index: 9; padding: 0;
+                            background: #ffffff; color: #000000; white-space: pre; line-height: normal;
+                            font-family: ${style.fontFamily}; font-size: ${style.fontSize}`;
+                reference.textContent = text;
+                document.body.append(reference);
+                const r = reference.getBoundingClientRect();
+                return {
+                    text,
+                    points: parseFloat(style.fontSize) * 0.75,
+                    width: r.width,
+                    height: r.height,
+                };
+            });
+            const box = await rectOf(page, "Text5");
+            const inside = {
+                x: box.x + 3,
+                y: box.y + 1,
+                width: box.width - 6,
+                height: box.height - 2,
+            };
+            const inBox = inkColumns(await shot(page, inside));
+            const alone = inkColumns(
+                await shot(page, {
+                    x: 10,
+                    y: 10,
+                    width: Math.ceil(drawn.width) + 4,
+                    height: Math.ceil(drawn.height),
+                }),
+            );
+            // No glyph cut: every column of ink the text has alone lies inside the box, as drawn
+            // there.
+            const lastInk = alone.lastIndexOf(true);
+            assert.ok(
+                lastInk < inside.width,
+                `the text's ink runs to ${lastInk}, the box's room ends at ${inside.width}`,
+            );
+            assert.deepEqual(
+                inBox.slice(0, lastInk + 2),
+                alone.slice(0, lastInk + 2),
+                `"${drawn.text}" cut`,
+            );
+            // And no room wasted: a quarter point more would not fit.
+            if (drawn.points < 12) {
+                const larger = await page.evaluate((points) => {
+                    const reference = document.getElementById("reference");
+                    reference.style.fontSize = `${points}pt`;
+                    return reference.getBoundingClientRect().width;
+                }, drawn.points + 0.25);
+                assert.ok(
+                    Math.round(larger) > inside.width,
+                    `${larger} px at ${drawn.points + 0.25} pt fits`,
+                );
+            }
+            await context.close();
+        });
+    },
+);
 
 // Touch input is Chromium's driver's own.
 describe("a tap into a wide total (Chromium)", { skip: !inChromium }, () => {
