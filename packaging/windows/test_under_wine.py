@@ -1013,14 +1013,18 @@ WIDE_TOTALS = ["12345", "7", "99999", "3", "99999", "-3", "99999", "-32768", "25
 def read_back_wide_totals(session, probe):
     """Each wide total as Windows draws it in the result box, in the prefix's fonts and at its
     display setting, read back from the box's pixels: a number of the total's sign and size; and
-    again after a click into the box, which selects it whole and keeps it so drawn."""
+    at 144 dpi again after a click into the box, which selects it whole and keeps it so drawn."""
     pictures = session.work / "wide-totals"
     pictures.mkdir()
-    result = session.run("wine", str(probe), "--click", *WIDE_TOTALS, check_status=False,
+    # After a click the total is drawn highlighted, white on the selection's blue: at 96 dpi the
+    # reader cannot tell those 7 pt digits and points apart in Windows' rendering (it reads the
+    # same totals unhighlighted), at 144 dpi it can.
+    click = ["--click"] if session.dpi >= 144 else []
+    result = session.run("wine", str(probe), *click, *WIDE_TOTALS, check_status=False,
                          env=dict(session.env, QUILLOMET_PROBE_PICTURES=str(pictures)))
     lines = result.stdout.decode("utf-8", errors="replace").replace("\r", "").splitlines()
     readings = [line.split("\t") for line in lines if line.count("\t") == 2]
-    check(len(readings) == len(WIDE_TOTALS),
+    check(len(readings) == len(WIDE_TOTALS) // 2 * (2 if click else 1),
           f"the probe read {len(readings)} totals: {result.stderr.decode(errors='replace')[-500:]}")
     wrong = [f"{total} drawn as {read}" for total, read, verdict in readings
              if verdict != "reads as the total"]
