@@ -4,24 +4,19 @@
 // script would hold the page's load event too, and with it page.reload().)
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { controlTable, holdBack, launch, openPage, serveSite, waitUntil } from "./helpers.mjs";
+import { holdBack, openPage, waitUntil } from "./helpers.mjs";
+import { sharedSite } from "./shared_site.mjs";
 
-let browser;
-let server;
 let held;
-let table;
+const site = sharedSite();
 
 before(async () => {
-    table = await controlTable();
-    browser = await launch();
-    server = await serveSite();
-    held = await holdBack(server.origin, /\.wasm$/, { refuse: /^\/sw\.js$/ });
+    await site.opened();
+    held = await holdBack(site.server.origin, /\.wasm$/, { refuse: /^\/sw\.js$/ });
 });
 
 after(async () => {
-    await browser?.close();
     await held?.close();
-    await server?.close();
 });
 
 const texts = (page) =>
@@ -34,7 +29,7 @@ const ready = (page) => page.evaluate(() => document.documentElement.dataset.rea
 
 // The page as a slow link shows it: loaded once, then reloaded with its core held back.
 async function pageWithoutCore() {
-    const context = await browser.newContext({
+    const context = await site.browser.newContext({
         viewport: { width: 800, height: 600 },
         serviceWorkers: "block",
     });
@@ -59,7 +54,7 @@ test("the first paint shows the start texts, with the focus in Text1 and 18 sele
     try {
         assert.equal(await ready(page), false, "the core was not held back");
         const expected = Object.fromEntries(
-            Object.keys(await texts(page)).map((box) => [box, table.startTexts[box] ?? ""]),
+            Object.keys(await texts(page)).map((box) => [box, site.table.startTexts[box] ?? ""]),
         );
         assert.deepEqual(await texts(page), expected);
         assert.deepEqual(
@@ -67,7 +62,7 @@ test("the first paint shows the start texts, with the focus in Text1 and 18 sele
                 const box = document.activeElement;
                 return [box.id, box.selectionStart, box.selectionEnd];
             }),
-            ["Text1", 0, table.startTexts.Text1.length],
+            ["Text1", 0, site.table.startTexts.Text1.length],
         );
     } finally {
         held.release();
@@ -139,7 +134,7 @@ test("a box still untouched when the core starts keeps its start text and the ca
                 const box = document.activeElement;
                 return [box.id, box.value, box.selectionStart, box.selectionEnd];
             }),
-            ["Text4", table.startTexts.Text4, 1, 1],
+            ["Text4", site.table.startTexts.Text4, 1, 1],
         );
         await page.click("#Command1");
         assert.equal((await texts(page)).Text5, "508.92");

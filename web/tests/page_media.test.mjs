@@ -4,31 +4,11 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import {
-    controlTable,
-    inChromium,
-    launch,
-    openPage,
-    serveSite,
-    serveWithNode,
-    singleFile,
-} from "./helpers.mjs";
+import { describe, test } from "node:test";
+import { inChromium, openPage, serveWithNode, singleFile } from "./helpers.mjs";
+import { sharedSite } from "./shared_site.mjs";
 
-let browser;
-let server;
-let table;
-
-before(async () => {
-    table = await controlTable();
-    browser = await launch();
-    server = await serveSite();
-});
-
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const site = sharedSite();
 
 // WCAG's contrast of two "rgb(r, g, b)" colours.
 function contrast(one, other) {
@@ -48,8 +28,8 @@ function contrast(one, other) {
 
 describe("the button's name", () => {
     test("holds its visible text, so that a user who says or reads what is on it finds it", async () => {
-        const context = await browser.newContext({ serviceWorkers: "block" });
-        const { page } = await openPage(context, server.url);
+        const context = await site.browser.newContext({ serviceWorkers: "block" });
+        const { page } = await openPage(context, site.server.url);
         const named = await page.evaluate(() => {
             const button = document.getElementById("Command1");
             const squeeze = (text) => text.replace(/\s+/g, " ").trim();
@@ -61,7 +41,7 @@ describe("the button's name", () => {
         });
         assert.equal(
             named.visible,
-            table.controls.find((c) => c.name === "Command1").caption.replace(/\s+/g, " "),
+            site.table.controls.find((c) => c.name === "Command1").caption.replace(/\s+/g, " "),
         );
         // Named by its content: no aria-label or aria-labelledby that would replace it.
         assert.deepEqual([named.label, named.labelledBy], [null, null]);
@@ -76,7 +56,7 @@ describe("the single file served over http", () => {
         // Any plain server: the shipped nginx rules are the site's, whose policy header would
         // forbid the single file's inline script.
         const own = await serveWithNode(dir);
-        const context = await browser.newContext();
+        const context = await site.browser.newContext();
         try {
             const { page, problems } = await openPage(context, own.url);
             await page.keyboard.type("25");
@@ -107,8 +87,8 @@ describe(
     { skip: !inChromium },
     () => {
         test("the button's accessible name contains its visible text", async () => {
-            const context = await browser.newContext({ serviceWorkers: "block" });
-            const { page } = await openPage(context, server.url);
+            const context = await site.browser.newContext({ serviceWorkers: "block" });
+            const { page } = await openPage(context, site.server.url);
             const cdp = await context.newCDPSession(page);
             const { nodes } = await cdp.send("Accessibility.getFullAXTree");
             const button = nodes.find((node) => !node.ignored && node.role?.value === "button");
@@ -124,8 +104,8 @@ describe(
         });
 
         test("printed: every caption and box text at 4.5:1 or more on paper, the form on one sheet", async () => {
-            const context = await browser.newContext({ serviceWorkers: "block" });
-            const { page } = await openPage(context, server.url);
+            const context = await site.browser.newContext({ serviceWorkers: "block" });
+            const { page } = await openPage(context, site.server.url);
             // A marked box and a total, so that their print is checked too.
             await page.keyboard.type("18x");
             await page.click("#Command1");
@@ -162,12 +142,12 @@ describe(
         });
 
         test("without JavaScript: a styled message, and the form out of use", async () => {
-            const context = await browser.newContext({
+            const context = await site.browser.newContext({
                 javaScriptEnabled: false,
                 viewport: { width: 800, height: 600 },
             });
             const page = await context.newPage();
-            await page.goto(server.url);
+            await page.goto(site.server.url);
             const message = await page.evaluate(() => {
                 const shown = document.querySelector(".no-script");
                 if (!shown) return null;
@@ -201,14 +181,16 @@ describe(
                 reached.push(await page.evaluate(() => document.activeElement?.id ?? ""));
                 await page.keyboard.press("Tab");
             }
-            const controls = table.controls.filter((c) => c.kind !== "label").map((c) => c.name);
+            const controls = site.table.controls
+                .filter((c) => c.kind !== "label")
+                .map((c) => c.name);
             assert.deepEqual(
                 reached.filter((id) => controls.includes(id)),
                 [],
             );
             assert.equal(
                 await page.evaluate(() => document.getElementById("Text1").value),
-                table.startTexts.Text1,
+                site.table.startTexts.Text1,
             );
             assert.equal(
                 await page.evaluate(() => document.getElementById("Command1").disabled),

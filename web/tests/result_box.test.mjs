@@ -2,41 +2,20 @@
 // to a screen reader, and the reason it shows on every device.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import {
-    controlTable,
-    engines,
-    inChromium,
-    launch,
-    openPage,
-    serveSite,
-    typeInto,
-    waitUntil,
-} from "./helpers.mjs";
+import { engines, inChromium, launch, openPage, typeInto, waitUntil } from "./helpers.mjs";
+import { sharedSite } from "./shared_site.mjs";
 import { inkColumns, inkRuns, readPixels } from "./pixels.mjs";
 
-let browser;
-let server;
-let table;
-
-before(async () => {
-    table = await controlTable();
-    browser = await launch();
-    server = await serveSite();
-});
-
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const site = sharedSite();
 
 // A form in the file's browser, or in another (one with a profile of its own).
-async function openForm(options = {}, inBrowser = browser) {
+async function openForm(options = {}, inBrowser = site.browser) {
     const context = await inBrowser.newContext({
         viewport: { width: 800, height: 600 },
         serviceWorkers: "block",
         ...options,
     });
-    return { context, ...(await openPage(context, server.url)) };
+    return { context, ...(await openPage(context, site.server.url)) };
 }
 
 // The total of some boxes' texts, the others at their start texts.
@@ -89,8 +68,9 @@ const wholeAndFitted = () => {
         shown.classList.contains("selected")
     );
 };
-const overflowCue = () => table.cueWords.totalOutOfRange + table.cueWords.showingPrevious;
-const resultName = () => table.controls.find((control) => control.name === "Text5").accessibleName;
+const overflowCue = () => site.table.cueWords.totalOutOfRange + site.table.cueWords.showingPrevious;
+const resultName = () =>
+    site.table.controls.find((control) => control.name === "Text5").accessibleName;
 
 describe("a press into a wide total", () => {
     test("the press that brings the focus selects the whole total, drawn fitted and highlighted; a copy takes it whole; a second press places the caret", async () => {
@@ -119,7 +99,7 @@ describe("a press into a wide total", () => {
         const pressed = await shot(page, clip);
         assert.equal(differing(pressed, tabbed), 0, "the press shows what Tab shows");
         // And that is the fitted total highlighted.
-        const [r, g, b] = table.colours.selection
+        const [r, g, b] = site.table.colours.selection
             .slice(1)
             .match(/../g)
             .map((hex) => parseInt(hex, 16));
@@ -189,10 +169,10 @@ describe("what the result box says", () => {
             page.evaluate(() => document.getElementById("announce").textContent.trim());
         await typeInto(page, "Text1", "1e200");
         await page.click("#Command1");
-        assert.equal(await announced(), table.cueWords.totalOutOfRange);
+        assert.equal(await announced(), site.table.cueWords.totalOutOfRange);
         await typeInto(page, "Text5", "abc");
         await page.click("#Command1");
-        assert.equal(await announced(), table.cueWords.totalOutOfRange);
+        assert.equal(await announced(), site.table.cueWords.totalOutOfRange);
         await context.close();
     });
 
@@ -225,7 +205,7 @@ describe("the reason, as text in the page", () => {
             const { context, page } = await openForm({ viewport });
             await page.keyboard.type("18mm");
             const cue = await page.evaluate(() => document.getElementById("Text1").title);
-            assert.ok(cue.startsWith(table.cueWords.notANumber), cue);
+            assert.ok(cue.startsWith(site.table.cueWords.notANumber), cue);
             const line = await page.evaluate(() => {
                 const reason = document.getElementById("reason");
                 const r = reason.getBoundingClientRect();
