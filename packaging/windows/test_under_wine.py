@@ -243,19 +243,46 @@ class Session:
         result = subprocess.run(command, env=env or self.env, capture_output=True,
                                 timeout=timeout)
         if check_status and result.returncode != 0:
+            # Windows' console programs (reg among them) say what failed on standard output.
+            said = (result.stdout + result.stderr).decode(errors="replace")
             raise Failure(f"{' '.join(map(str, command))} ended with {result.returncode}: "
-                          f"{result.stderr.decode(errors='replace')[-2000:]}")
+                          f"{said[-2000:]}")
         return result
 
     def wine(self, *arguments, **options):
         return self.run("wine", *arguments, **options)
 
+    def set_registry(self, values):
+        """Registry values written by one reg import: a .reg file of (key, name, type, data)
+        with the types REG_DWORD (an int), REG_SZ (a str), REG_BINARY (bytes) and REG_MULTI_SZ
+        (a list of str). One Wine process for them all, where one reg add each started a score."""
+        def data(kind, value):
+            if kind == "REG_DWORD":
+                return f"dword:{value:08x}"
+            if kind == "REG_SZ":
+                return '"' + value.replace("\\", "\\\\").replace('"', '\\"') + '"'
+            if kind == "REG_MULTI_SZ":
+                value = "".join(item + "\0" for item in value + [""]).encode("utf-16-le")
+                return "hex(7):" + ",".join(f"{byte:02x}" for byte in value)
+            return "hex:" + ",".join(f"{byte:02x}" for byte in value)
+
+        lines = ["Windows Registry Editor Version 5.00", ""]
+        for key in dict.fromkeys(key for key, *_ in values):
+            lines += [f"[{key}]"]
+            lines += [f'"{name}"={data(kind, value)}' for k, name, kind, value in values
+                      if k == key]
+            lines += [""]
+        with tempfile.NamedTemporaryFile(dir=self.work, suffix=".reg", delete=False) as file:
+            file.write("\r\n".join(lines).encode("utf-16"))
+        # Wine's drive Z: is the host's root.
+        self.wine("reg", "import", "Z:" + file.name.replace("/", "\\"))
+        self.wait_for_wine()
+
     def set_dpi(self):
         """The DPI of Windows' display settings, for the programs that start after it."""
-        for key in (r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts"):
-            self.wine("reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
-                      str(self.dpi), "/f")
-        self.wait_for_wine()
+        self.set_registry([(key, "LogPixels", "REG_DWORD", self.dpi)
+                           for key in (r"HKEY_CURRENT_USER\Control Panel\Desktop",
+                                       r"HKEY_CURRENT_CONFIG\Software\Fonts")])
 
     def windows_fonts(self):
         """The fonts of Windows 10 and 11, as far as Debian's packages have them: Windows' own
@@ -271,26 +298,24 @@ class Session:
                         "SimSun": "AR PL UMing CN", "宋体": "AR PL UMing CN",
                         "NSimSun": "AR PL UMing CN", "Arial": "Liberation Sans",
                         "Times New Roman": "Liberation Serif", "Courier New": "Liberation Mono"}
-        for name, font in replacements.items():
-            self.wine("reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", name,
-                      "/t", "REG_SZ", "/d", font, "/f")
+        values = [(r"HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements", name, "REG_SZ", font)
+                  for name, font in replacements.items()]
         chinese = self.texts["lang"].startswith("zh")
         face = "Microsoft YaHei UI" if chinese else "Segoe UI"
         # A LOGFONTW of 9 pt (12 pixels at 96 dpi), normal weight, the default character set.
         logfont = (struct.pack("<5l8B", -12, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0)
                    + face.encode("utf-16-le").ljust(64, b"\0"))
-        for metric in ("CaptionFont", "SmCaptionFont", "MenuFont", "StatusFont", "MessageFont",
-                       "IconFont"):
-            self.wine("reg", "add", r"HKCU\Control Panel\Desktop\WindowMetrics", "/v", metric,
-                      "/t", "REG_BINARY", "/d", logfont.hex(), "/f")
+        values += [(r"HKEY_CURRENT_USER\Control Panel\Desktop\WindowMetrics", metric,
+                    "REG_BINARY", logfont)
+                   for metric in ("CaptionFont", "SmCaptionFont", "MenuFont", "StatusFont",
+                                  "MessageFont", "IconFont")]
         if chinese:
-            link = ["wqy-microhei.ttc,WenQuanYi Micro Hei"]
-            for name in ("Segoe UI", "Tahoma", "Microsoft Sans Serif", "MS Shell Dlg",
-                         "MS Shell Dlg 2"):
-                self.wine("reg", "add",
-                          r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
-                          "/v", name, "/t", "REG_MULTI_SZ", "/d", "\\0".join(link), "/f")
-        self.wait_for_wine()
+            values += [(r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion"
+                        r"\FontLink\SystemLink", name, "REG_MULTI_SZ",
+                        ["wqy-microhei.ttc,WenQuanYi Micro Hei"])
+                       for name in ("Segoe UI", "Tahoma", "Microsoft Sans Serif", "MS Shell Dlg",
+                                    "MS Shell Dlg 2")]
+        self.set_registry(values)
 
     def start(self, *command):
         """A Windows program started in the background, its message boxes traced to a file."""
