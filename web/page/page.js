@@ -47,10 +47,12 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
     // A press before the core is ready is carried out once it is, after what was typed: the
     // button keeps its place in the tab order and takes Space and Enter, and the total then
     // matches the boxes as they stand. The page as written has it disabled, a press shown refused
-    // until this script is there to take it (and for good without JavaScript).
+    // until this script is there to take it (and for good without JavaScript). Pressed early, the
+    // button stays drawn held down until then, so that the press does not look lost.
     let pressedEarly = false;
     const pressEarly = () => {
         pressedEarly = true;
+        button.classList.add("held");
     };
     button.addEventListener("click", pressEarly);
     button.disabled = false;
@@ -288,6 +290,7 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
     button.removeEventListener("click", pressEarly);
     button.addEventListener("click", press);
     if (pressedEarly) press();
+    button.classList.remove("held");
     // The caption font changes no box, but a late font may change how wide a total is drawn.
     document.fonts.ready.then(() => {
         forgetFit();

@@ -81,10 +81,15 @@ test("typed and pressed before the core is ready: the texts stand, go through Ch
         await page.click("#Text3");
         await page.keyboard.press("End");
         await page.keyboard.type("x");
+        const face = () =>
+            page.evaluate(() => getComputedStyle(document.getElementById("Command1")).background);
+        const upFace = await face();
         await page.click("#Command1");
         await page.click("#Command1");
         assert.equal(await ready(page), false, "the core was not held back");
         assert.equal((await texts(page)).Text5, "");
+        // The waiting press is shown: the button stays drawn held down until the core is there.
+        assert.notEqual(await face(), upFace, "the early press does not show");
         held.release();
         await waitUntil(page, () => document.documentElement.dataset.ready === "true", undefined, {
             what: "the page to be ready",
@@ -98,6 +103,7 @@ test("typed and pressed before the core is ready: the texts stand, go through Ch
             undefined,
             { what: "the early press's total" },
         );
+        assert.equal(await face(), upFace, "the button still looks held after the press");
         assert.equal(
             await page.evaluate(() =>
                 document.getElementById("Text3").getAttribute("aria-invalid"),
