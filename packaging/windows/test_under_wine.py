@@ -252,6 +252,21 @@ class Session:
     def wine(self, *arguments, **options):
         return self.run("wine", *arguments, **options)
 
+    def reg(self, *arguments):
+        """Wine's reg, run once more when it fails. In two CI runs one reg call out of a great
+        many ended with 1 in a fresh prefix, a write once and a query once, which hundreds of
+        calls in fresh prefixes under load did not do again. The second run's result stands:
+        for a query, a failure then means the key or value is not there."""
+        first = self.wine("reg", *arguments, check_status=False)
+        if first.returncode == 0:
+            return first
+        again = self.wine("reg", *arguments, check_status=False)
+        if again.returncode == 0:
+            said = (first.stdout + first.stderr).decode(errors="replace").strip()
+            print(f"  wine reg {arguments[0]} ended with {first.returncode} ({said!r}), "
+                  "then passed when run again", flush=True)
+        return again
+
     def set_registry(self, values):
         """Registry values written by one reg import: a .reg file of (key, name, type, data)
         with the types REG_DWORD (an int), REG_SZ (a str), REG_BINARY (bytes) and REG_MULTI_SZ
@@ -275,7 +290,9 @@ class Session:
         with tempfile.NamedTemporaryFile(dir=self.work, suffix=".reg", delete=False) as file:
             file.write("\r\n".join(lines).encode("utf-16"))
         # Wine's drive Z: is the host's root.
-        self.wine("reg", "import", "Z:" + file.name.replace("/", "\\"))
+        result = self.reg("import", "Z:" + file.name.replace("/", "\\"))
+        check(result.returncode == 0, f"reg import ended with {result.returncode}: "
+              + (result.stdout + result.stderr).decode(errors="replace")[-2000:])
         self.wait_for_wine()
 
     def set_dpi(self):
@@ -350,7 +367,7 @@ class Session:
                         env=dict(env, LANG="C.UTF-8")).stdout.decode().strip()
 
     def registry_value(self, name):
-        result = self.wine("reg", "query", UNINSTALL_KEY, "/v", name, check_status=False)
+        result = self.reg("query", UNINSTALL_KEY, "/v", name)
         if result.returncode != 0:
             return None
         for line in result.stdout.decode(errors="replace").splitlines():
@@ -360,7 +377,7 @@ class Session:
         return ""
 
     def uninstall_entry_exists(self):
-        return self.wine("reg", "query", UNINSTALL_KEY, check_status=False).returncode == 0
+        return self.reg("query", UNINSTALL_KEY).returncode == 0
 
     def quillomet_paths(self):
         """What of Quillomet is on drive C:, but for uninstall.exe's own file in the folder of
