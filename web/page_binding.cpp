@@ -25,10 +25,6 @@
 //                          page.showCue("Text5", cue); the cue says when the total is out of range.
 //   calculator.delete()    frees the calculator (embind's rule for every bound object).
 //
-//   core.shortenedTotal(total, fits) -> string
-//       the longest form of a total that fits the result box; fits is a JS function
-//       (text) => boolean that says whether a text, drawn as the box draws it, fits inside it.
-//
 //   core.fitTotal(total, ownPointSize, fitsAt) -> { pointSize, text }
 //       the total as the result box draws it (FitTotal in events/result_box_rules.h); fitsAt is a
 //       JS function (text, pointSize) => boolean: whether the text, drawn in the box's face at
@@ -48,7 +44,6 @@
 #include "events/form8_events.h"
 #include "events/input_cues.h"
 #include "events/result_box_rules.h"
-#include "events/shortened_total.h"
 #include "events/window_texts.h"
 #include "model/bar_area_model.h"
 
@@ -117,12 +112,6 @@ private:
     CuedWindow m_window {m_model, m_boxes, m_boxes};
 };
 
-std::string shortenedTotal(const std::string &total, val fits)
-{
-    return ShortenedTotal(
-        total, [&fits](const std::string &text) { return fits(text).as<bool>(); });
-}
-
 val fitTotal(const std::string &total, double ownPointSize, val fitsAt)
 {
     const FittedTotal fitted =
@@ -153,7 +142,6 @@ EMSCRIPTEN_BINDINGS(quillomet_core)
         .function("load", &Calculator::load)
         .function("change", &Calculator::change)
         .function("click", &Calculator::click);
-    emscripten::function("shortenedTotal", &shortenedTotal);
     emscripten::function("fitTotal", &fitTotal);
     emscripten::function("hintForResult", &hintForResult);
     emscripten::function("drawsFittedTotal", &DrawsFittedTotal);

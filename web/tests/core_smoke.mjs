@@ -145,19 +145,21 @@ check("the result box has no Change", (calculator, page) => {
     assert.deepEqual(page.log, []);
 });
 
-check("shortenedTotal with a character-count measure", () => {
+check("the shorter forms of fitTotal, with a character-count measure", () => {
+    // A measure that no size changes: the whole total, else its shorter form at the smallest.
+    const shortenedTotal = (total, fits) => core.fitTotal(total, 9, fits).text;
     const fits = (width) => (text) => [...text].length <= width;
-    assert.equal(core.shortenedTotal("508.92", fits(6)), "508.92");
-    assert.equal(core.shortenedTotal("837832689.87", fits(11)), "837832689…");
+    assert.equal(shortenedTotal("508.92", fits(6)), "508.92");
+    assert.equal(shortenedTotal("837832689.87", fits(11)), "837832689…");
     // A proportional measure, where "…" is narrower than two digits.
     const narrowEllipsis = (width) => (text) => text.replace("…", "").length + 0.5 <= width;
-    assert.equal(core.shortenedTotal("837832689.87", narrowEllipsis(11.5)), "837832689.8…");
-    assert.equal(core.shortenedTotal("837832689.87", fits(10)), "837832689…");
-    assert.equal(core.shortenedTotal("23560778777.36", fits(10)), "2.3561E+10");
-    assert.equal(core.shortenedTotal("7.85375E+299", fits(9)), "7.8…E+299");
-    assert.equal(core.shortenedTotal("-7.85375E-299", fits(7)), "-…E-299");
-    assert.equal(core.shortenedTotal("7.85375E+299", fits(1)), "…");
-    assert.equal(core.shortenedTotal("", fits(0)), "");
+    assert.equal(shortenedTotal("837832689.87", narrowEllipsis(11.5)), "837832689.8…");
+    assert.equal(shortenedTotal("837832689.87", fits(10)), "837832689…");
+    assert.equal(shortenedTotal("23560778777.36", fits(10)), "2.3561E+10");
+    assert.equal(shortenedTotal("7.85375E+299", fits(9)), "7.8…E+299");
+    assert.equal(shortenedTotal("-7.85375E-299", fits(7)), "-…E-299");
+    assert.equal(shortenedTotal("7.85375E+299", fits(1)), "…");
+    assert.equal(shortenedTotal("", fits(0)), "");
 });
 
 check("the core holds no build-time facts", () => {
