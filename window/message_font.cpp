@@ -47,12 +47,13 @@ QFont MessageFont()
     // The toolkit's default font is the system's message font.
     QFont font = QApplication::font();
     const QString systemFace = SystemMessageFace();
+    if (systemFace.isEmpty())
+        return font;
     const QString resolved = QFontInfo(font).family();
     // The sans faces that every Windows has (Segoe UI since Vista).
     const QStringList windowsSans = {QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"),
         QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial")};
-    if (systemFace.isEmpty() || resolved == font.family() || resolved == systemFace
-        || windowsSans.contains(resolved))
+    if (resolved == font.family() || resolved == systemFace || windowsSans.contains(resolved))
         return font;
     const QStringList known = QFontDatabase::families();
     QStringList families;

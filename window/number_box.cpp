@@ -20,8 +20,7 @@ void NumberBox::mousePressEvent(QMouseEvent *event)
 {
     QLineEdit::mousePressEvent(event);
     // The third press of a triple-click selects the whole number too.
-    const bool selectedWhole = !text().isEmpty() && selectionLength() == text().size();
-    if (event->button() == Qt::LeftButton && selectedWhole)
+    if (event->button() == Qt::LeftButton && WholeNumberSelected())
         SelectWholeNumber(event);
     else
         m_selectedWholeAt.reset();
@@ -61,6 +60,11 @@ void NumberBox::SelectWholeNumber(const QMouseEvent *press)
         m_selectedWholeAt = press->position().toPoint();
     else
         m_selectedWholeAt.reset();
+}
+
+bool NumberBox::WholeNumberSelected() const
+{
+    return !text().isEmpty() && selectionLength() == text().size();
 }
 
 void NumberBox::focusOutEvent(QFocusEvent *event)

@@ -28,6 +28,8 @@ protected:
     // Selects the whole number at a press, and keeps it selected while the mouse moves less than
     // a drag from there, until the button is released.
     void SelectWholeNumber(const QMouseEvent *press);
+    // Whether the box holds a text and all of it is selected.
+    bool WholeNumberSelected() const;
 
 private:
     // Where the left press that selected the whole number went down, while the mouse has not

@@ -58,7 +58,7 @@ void ResultBox::paintEvent(QPaintEvent *event)
 {
     // Being edited, the box draws as any other: its cursor and a part of it selected go with the
     // toolkit's own layout of the whole text.
-    const bool selectedWhole = !text().isEmpty() && selectionLength() == text().size();
+    const bool selectedWhole = WholeNumberSelected();
     const int room = TextRoom(this);
     if (!DrawsFittedTotal(hasFocus(), hasSelectedText(), selectedWhole)
         || TextFits(text(), font(), room)) {
