@@ -41,17 +41,14 @@ ModelResult BarAreaModel::SetCount(int row, std::string_view text)
 
 ModelResult BarAreaModel::ComputeTotal()
 {
-    // The second row is added first: the order of the additions shows in the last bits.
+    // Row 3 is added last: (r2 + r1) is the same sum as (r1 + r2), but adding row 3 to either of
+    // the others first can round differently, or cancel a large pair and keep a small row whole.
     const double sum = (RowArea(m_rows[1]) + RowArea(m_rows[0])) + RowArea(m_rows[2]);
     if (!std::isfinite(sum))
         return ModelResult::ComputeOverflow;
-    // Each row is at most a quarter of the float maximum, so rounding to 15 digits cannot carry
-    // the sum past it; should it ever, that is an overflow too, never an infinite total.
-    const std::optional<double> rounded =
-        number_text::ParseReal(number_text::FormatTwoDecimals(sum));
-    if (!rounded)
-        return ModelResult::ComputeOverflow;
-    m_totalArea = *rounded;
+    // A finite sum's two-decimal text always reads back: each row is at most a quarter of the
+    // float maximum, so rounding it to 15 digits cannot carry the sum of three past the maximum.
+    m_totalArea = number_text::ParseReal(number_text::FormatTwoDecimals(sum)).value();
     return ModelResult::Success;
 }
 
