@@ -100,9 +100,18 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
     // the click that ends it; until then the fitted total stays drawn. A drag that selects a part
     // keeps that part.
     // A right press (for the menu with Copy) is such a press too.
+    // The press's first event decides, before the focus moves: WebKit sends no pointerdown for
+    // the press after a context menu, only its mousedown.
     let pressBringingFocus = false;
-    result.addEventListener("pointerdown", () => {
-        pressBringingFocus = core.pressSelectsWholeTotal(document.activeElement === result);
+    for (const type of ["pointerdown", "mousedown"])
+        result.addEventListener(type, () => {
+            pressBringingFocus = core.pressSelectsWholeTotal(document.activeElement === result);
+        });
+    // The box still holds its selection of the visit before, and a press inside a selection
+    // collapses it only after the click (it might have begun a drag): the press starts from a
+    // caret instead.
+    result.addEventListener("focus", () => {
+        if (pressBringingFocus) result.setSelectionRange(0, 0);
     });
     result.addEventListener("click", () => {
         const brought = pressBringingFocus;
