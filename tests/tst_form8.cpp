@@ -138,6 +138,8 @@ private slots:
     void firstPressSelectsTheWholeTotal_data();
     void firstPressSelectsTheWholeTotal();
     void firstRightPressOffersTheWholeTotal();
+    void everyPressSelectsTheWholeTotal_data();
+    void everyPressSelectsTheWholeTotal();
     void firstPressKeepsTheWholeTotalThroughAShake_data();
     void firstPressKeepsTheWholeTotalThroughAShake();
     void overflowHintKeepsTheWholeTotal();
@@ -945,6 +947,65 @@ void TestForm8::firstRightPressOffersTheWholeTotal()
     const QString read = ReadDrawnNumber(plain, empty, inside, result->font());
     QVERIFY2(ReadsAs(read.toStdString(), total.toDouble()),
         qPrintable(QStringLiteral("%1 is drawn as %2 under the menu").arg(total, read)));
+}
+
+// One entry into the result box: the button at a place across the box, given as a fraction of
+// its width.
+struct Entry
+{
+    Qt::MouseButton button;
+    double at;
+};
+using Entries = std::vector<Entry>;
+
+void TestForm8::everyPressSelectsTheWholeTotal_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::newRow("left presses across the box") << Entries {
+        {Qt::LeftButton, 0.5}, {Qt::LeftButton, 0.2}, {Qt::LeftButton, 0.8}, {Qt::LeftButton, 0.1}};
+    QTest::newRow("left and right presses in turn")
+        << Entries {{Qt::RightButton, 0.4}, {Qt::LeftButton, 0.6}, {Qt::RightButton, 0.3},
+               {Qt::LeftButton, 0.7}, {Qt::LeftButton, 0.3}};
+}
+
+// Each time the button gives a total and the user presses into the result box again, the press
+// selects the whole total, as the first one did: the box draws what Tab leaves it drawing.
+void TestForm8::everyPressSelectsTheWholeTotal()
+{
+    QFETCH(Entries, entries);
+    QLineEdit *result = ShowTotalOf(QStringLiteral("99999"), QStringLiteral("3"), 0);
+    const QString total = QStringLiteral("23560778777.36");
+    QCOMPARE(result->text(), total);
+    Box("Text4")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Box("Text4"), Qt::Key_Tab);
+    QVERIFY(result->hasFocus());
+    QCOMPARE(result->selectedText(), total);
+    const QImage tabbed = result->grab().toImage();
+
+    // A right press opens the box's menu, which runs a loop of its own: it is closed from there.
+    QTimer closeMenu;
+    connect(&closeMenu, &QTimer::timeout, this, [] {
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+    });
+    for (const Entry &entry : entries) {
+        const QString which = QStringLiteral("%1 press at %2 of the box")
+                                  .arg(entry.button == Qt::LeftButton ? "left" : "right")
+                                  .arg(entry.at);
+        QTest::mouseClick(Button(), Qt::LeftButton);
+        QVERIFY(!result->hasFocus());
+        const QPoint at(qRound(result->width() * entry.at), result->height() / 2);
+        closeMenu.start(10);
+        // Through the window, as the window system hands on a press: the focus comes with it.
+        QTest::mouseClick(
+            m_window->windowHandle(), entry.button, {}, result->mapTo(m_window.get(), at));
+        QTRY_VERIFY2(!QApplication::activePopupWidget(), qPrintable(which));
+        closeMenu.stop();
+        QTRY_VERIFY2(result->hasFocus(), qPrintable(which));
+        QVERIFY2(result->selectedText() == total, qPrintable(which));
+        QVERIFY2(result->grab().toImage() == tabbed,
+            qPrintable(which + QStringLiteral(" does not draw what Tab does")));
+    }
 }
 
 void TestForm8::firstPressKeepsTheWholeTotalThroughAShake_data()

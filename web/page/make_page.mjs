@@ -9,10 +9,10 @@
 //                          --site <folder to write the site into> --single <path of quillomet.html>
 //
 // The site: index.html and sw.js, and named after their contents (style.0123456789ab.css) the
-// style, app.js (web/page/page.js after the core's import), the core (quillomet_core.js and
-// .wasm), the picture (the form's corner, WebP), the caption font (WOFF2), the icons and the
-// manifest; the worker's cache is named after them all. The single file holds the same page with
-// everything inside it, for file://.
+// style, app.js (web/page/page.js, which imports the core as it starts), the core
+// (quillomet_core.js and .wasm), the picture (the form's corner, WebP), the caption font (WOFF2),
+// the icons and the manifest; the worker's cache is named after them all. The single file holds
+// the same page with everything inside it, for file://.
 import { spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import fs from "node:fs";
@@ -295,7 +295,7 @@ const appName = writeHashed(
     "app",
     ".js",
     shortened(
-        `import createQuillometCore from "./${coreName}";\n\n${pageJs}\nstart(createQuillometCore, { serviceWorker: "sw.js" });\n`,
+        `${pageJs}\nstart(() => import("./${coreName}").then((core) => core.default), { serviceWorker: "sw.js" });\n`,
         { module: true },
     ),
 );
@@ -405,7 +405,7 @@ const singleScript = [
     coreJs.replace(exportLine, ""),
     pageJs.replace(/^export async function start\(/m, "async function start("),
     `const wasm = "${fs.readFileSync(coreWasm).toString("base64")}";`,
-    `start(createQuillometCore, { core: { wasmBinary: Uint8Array.from(atob(wasm), (c) => c.charCodeAt(0)) } });`,
+    `start(() => createQuillometCore, { core: { wasmBinary: Uint8Array.from(atob(wasm), (c) => c.charCodeAt(0)) } });`,
 ].join("\n");
 const singleStyle = styleCss({
     font: dataUrlOf("font/woff2", font),

@@ -14,9 +14,21 @@
 
 const kPixelsPerPoint = 96 / 72;
 
+// Whether the browser runs WebAssembly at all: the smallest module there is, its header alone.
+async function canRunWebAssembly() {
+    try {
+        await WebAssembly.instantiate(new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
+        return true;
+    } catch {
+        return false;
+    }
+}
+
+// loadCore gives the core's createCore: the site imports the core's script then, so that this
+// script runs, and can say so, where that fails; the single file holds the core already.
 // options.core: what createCore takes (the single file hands it the .wasm's bytes);
 // options.serviceWorker: the worker's script, which only the site has.
-export async function start(createCore, { core: coreOptions = {}, serviceWorker } = {}) {
+export async function start(loadCore, { core: coreOptions = {}, serviceWorker } = {}) {
     const form = document.getElementById("form");
     const boxes = Object.fromEntries(
         [...form.querySelectorAll("input")].map((input) => [input.id, input]),
@@ -57,7 +69,19 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
     button.addEventListener("click", pressEarly);
     button.disabled = false;
 
-    const core = await createCore(coreOptions);
+    // Where the core does not come (its script or its .wasm missing, the network gone) or the
+    // browser cannot run it, the page says which, above the form, and a press made meanwhile is
+    // let go; the boxes keep what was typed.
+    let core;
+    try {
+        core = await (await loadCore())(coreOptions);
+    } catch {
+        button.removeEventListener("click", pressEarly);
+        button.classList.remove("held");
+        const failed = (await canRunWebAssembly()) ? "core-failed" : "no-webassembly";
+        document.getElementById(failed).hidden = false;
+        return;
+    }
 
     // --- the result box: the whole total is its value; a total too wide is drawn shorter ---
 
@@ -100,9 +124,18 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
     // the click that ends it; until then the fitted total stays drawn. A drag that selects a part
     // keeps that part.
     // A right press (for the menu with Copy) is such a press too.
+    // The press's first event decides, before the focus moves: WebKit sends no pointerdown for
+    // the press after a context menu, only its mousedown.
     let pressBringingFocus = false;
-    result.addEventListener("pointerdown", () => {
-        pressBringingFocus = core.pressSelectsWholeTotal(document.activeElement === result);
+    for (const type of ["pointerdown", "mousedown"])
+        result.addEventListener(type, () => {
+            pressBringingFocus = core.pressSelectsWholeTotal(document.activeElement === result);
+        });
+    // The box still holds its selection of the visit before, and a press inside a selection
+    // collapses it only after the click (it might have begun a drag): the press starts from a
+    // caret instead.
+    result.addEventListener("focus", () => {
+        if (pressBringingFocus) result.setSelectionRange(0, 0);
     });
     result.addEventListener("click", () => {
         const brought = pressBringingFocus;

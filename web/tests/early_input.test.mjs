@@ -149,3 +149,102 @@ test("a box still untouched when the core starts keeps its start text and the ca
         await context.close();
     }
 });
+
+// A core that never comes, or a browser that cannot run it: each as its failure reaches the page,
+// the .wasm after a press made while it was on its way.
+const kCore = /^\/quillomet_core\.[0-9a-f]+\.js$/;
+const kFailedLoads = [
+    { what: "the core's script missing", fail: [kCore, "missing"], says: "core-failed" },
+    { what: "the core's script lost", fail: [kCore, "lost"], says: "core-failed" },
+    {
+        what: "the .wasm lost after a press",
+        fail: [/\.wasm$/, "lost"],
+        early: true,
+        says: "core-failed",
+    },
+    { what: "no WebAssembly", script: "delete globalThis.WebAssembly;", says: "no-webassembly" },
+    {
+        what: "WebAssembly that refuses to instantiate",
+        script: `WebAssembly.instantiate = WebAssembly.instantiateStreaming = () => {
+            throw new WebAssembly.CompileError("refused");
+        };`,
+        says: "no-webassembly",
+    },
+];
+
+// What the page says of a failed load: the visible messages, with their roles.
+const loadMessages = (page) =>
+    page.evaluate(() =>
+        [...document.querySelectorAll("main > p")]
+            .filter((p) => p.getBoundingClientRect().height > 0)
+            .map((p) => ({
+                id: p.id,
+                role: p.getAttribute("role"),
+                text: p.textContent,
+                inView: p.getBoundingClientRect().bottom <= innerHeight,
+            }))
+            .filter(({ text }) => text !== ""),
+    );
+
+for (const { what, fail, early, script, says } of kFailedLoads)
+    test(`a failed load says so and lets a press go, the boxes kept: ${what}`, async () => {
+        const context = await site.browser.newContext({
+            viewport: { width: 800, height: 600 },
+            serviceWorkers: "block",
+        });
+        try {
+            if (early) held.hold();
+            else if (fail) held.fail(...fail);
+            if (script) held.withPageScript(script);
+            const page = await context.newPage();
+            await page.goto(held.url);
+            const button = () =>
+                page.evaluate(() => {
+                    const style = getComputedStyle(document.getElementById("Command1"));
+                    return { face: style.background, cursor: style.cursor };
+                });
+            await waitUntil(page, () => !document.getElementById("Command1").disabled, undefined, {
+                what: "the page's script to take the button",
+            });
+            const up = await button();
+            if (early) {
+                await page.keyboard.type("25");
+                await page.click("#Command1");
+                assert.notDeepEqual(await button(), up, "the early press does not show");
+                held.fail(...fail);
+            }
+            await waitUntil(
+                page,
+                () => document.querySelector("[role=alert]:not([hidden])") !== null,
+                undefined,
+                {
+                    what: "the page to say that its load failed",
+                },
+            );
+            const said = await loadMessages(page);
+            assert.deepEqual(
+                said.map(({ id, role, inView }) => ({ id, role, inView })),
+                [{ id: says, role: "alert", inView: true }],
+            );
+            // It says what failed, and that a reload tries again.
+            assert.match(said[0].text, says === "no-webassembly" ? /WebAssembly/ : /计算核心/);
+            assert.match(said[0].text, /重新载入/);
+            // The button is let go, and a press now is not held either; what was typed stays, and
+            // the boxes still take typing.
+            await page.click("#Text2");
+            await page.keyboard.press("End");
+            await page.keyboard.type("7");
+            await page.click("#Command1");
+            assert.deepEqual(await button(), up);
+            const typed = await texts(page);
+            assert.deepEqual(
+                [typed.Text1, typed.Text2, typed.Text5],
+                [early ? "25" : site.table.startTexts.Text1, `${site.table.startTexts.Text2}7`, ""],
+            );
+        } finally {
+            held.fail();
+            held.withPageScript();
+            held.release();
+            await context.close();
+        }
+    });

@@ -202,19 +202,45 @@ export async function waitUntil(
 // It answers 404 to the paths that `refuse` matches (a service worker, whose cache would answer
 // in its place where a driver cannot keep workers out), forwards everything else at once, and
 // lets the browser cache nothing, so that a reload asks again. Starts released.
+// fail(pattern, how) answers the paths that match, the held ones among them, as a broken link
+// does: "missing" a 404, "lost" a connection dropped with no answer; fail() ends it.
+// withPageScript(code) puts a script before the page's own, from the page's origin, as a browser
+// that lacks something the page needs is made; withPageScript() ends it.
 export async function holdBack(origin, pattern, { refuse } = {}) {
     let holding = false;
+    let failing = null;
+    let pageScript = null;
+    const pageScriptPath = "/quillomet-test-browser.js";
     const waiting = [];
+    const answerFailed = (response) => {
+        if (failing.how === "lost") response.socket.destroy();
+        else response.writeHead(404).end();
+    };
     const server = http.createServer((request, response) => {
         const name = new URL(request.url, origin).pathname;
         if (refuse?.test(name)) {
             response.writeHead(404).end();
             return;
         }
+        if (pageScript !== null && name === pageScriptPath) {
+            response
+                .writeHead(200, {
+                    "content-type": "text/javascript",
+                    "cache-control": "no-store",
+                })
+                .end(pageScript);
+            return;
+        }
+        if (failing?.pattern.test(name)) {
+            answerFailed(response);
+            return;
+        }
         const forward = () => {
             const headers = { ...request.headers };
             delete headers["if-modified-since"];
             delete headers["if-none-match"];
+            const isPage = pageScript !== null && (name.endsWith("/") || name.endsWith(".html"));
+            if (isPage) delete headers["accept-encoding"];
             const upstream = http.request(
                 new URL(request.url, origin),
                 { method: request.method, headers },
@@ -222,14 +248,29 @@ export async function holdBack(origin, pattern, { refuse } = {}) {
                     const sent = { ...answer.headers, "cache-control": "no-store" };
                     delete sent["last-modified"];
                     delete sent.etag;
-                    response.writeHead(answer.statusCode, sent);
-                    answer.pipe(response);
+                    if (!isPage) {
+                        response.writeHead(answer.statusCode, sent);
+                        answer.pipe(response);
+                        return;
+                    }
+                    const chunks = [];
+                    answer.on("data", (chunk) => chunks.push(chunk));
+                    answer.on("end", () => {
+                        const page = Buffer.concat(chunks)
+                            .toString("utf8")
+                            .replace(
+                                "</head>",
+                                `<script src="${pageScriptPath}"></script>\n</head>`,
+                            );
+                        delete sent["content-length"];
+                        response.writeHead(answer.statusCode, sent).end(page);
+                    });
                 },
             );
             upstream.on("error", () => response.destroy());
             request.pipe(upstream);
         };
-        if (holding && pattern.test(name)) waiting.push(forward);
+        if (holding && pattern.test(name)) waiting.push({ name, response, forward });
         else forward();
     });
     await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
@@ -241,7 +282,18 @@ export async function holdBack(origin, pattern, { refuse } = {}) {
         },
         release: () => {
             holding = false;
-            for (const forward of waiting.splice(0)) forward();
+            for (const { forward } of waiting.splice(0)) forward();
+        },
+        fail: (failingPattern, how = "missing") => {
+            failing = failingPattern ? { pattern: failingPattern, how } : null;
+            if (!failing) return;
+            for (const held of waiting.filter(({ name }) => failing.pattern.test(name))) {
+                waiting.splice(waiting.indexOf(held), 1);
+                answerFailed(held.response);
+            }
+        },
+        withPageScript: (code = null) => {
+            pageScript = code;
         },
         close: () =>
             new Promise((resolve) => {

@@ -149,6 +149,51 @@ describe("a press into a wide total", () => {
     });
 });
 
+// Each entry into the box after a press of the button, where it stands unfocused with the new
+// total: a left press at a place across the box (a fraction of its width), a right press (for the
+// menu's Copy), or a tap. A press may not find the box as the visit before left it.
+const kEntries = [
+    { by: "left", at: 0.5 },
+    { by: "left", at: 0.2 },
+    { by: "right", at: 0.4 },
+    { by: "left", at: 0.8 },
+    { by: "tap", at: 0.3 },
+    { by: "left", at: 0.6 },
+    { by: "tap", at: 0.7 },
+    { by: "left", at: 0.1 },
+];
+
+describe("every entry into a wide total", () => {
+    test("every press that brings the focus selects the whole total, drawn as Tab leaves it", async () => {
+        // Touch input is Chromium's driver's own; the other engines take the presses alone.
+        const entries = kEntries.filter(({ by }) => inChromium || by !== "tap");
+        const { context, page } = await openForm(inChromium ? { hasTouch: true } : {});
+        await compute(page, { Text1: "99999", Text2: "3" });
+        const total = "23560778777.36";
+        const clip = await rectOf(page, "Text5");
+        await page.click("#Text4");
+        await page.keyboard.press("Tab");
+        const tabbed = await shot(page, clip);
+        for (const [i, { by, at }] of entries.entries()) {
+            await page.click("#Command1");
+            const x = clip.x + clip.width * at;
+            const y = clip.y + clip.height / 2;
+            if (by === "tap") await page.touchscreen.tap(x, y);
+            else await page.mouse.click(x, y, { button: by });
+            const entry = `entry ${i + 1}, ${by} at ${at} of the box`;
+            await waitUntil(page, () => document.activeElement?.id === "Text5", undefined, {
+                what: `the focus in Text5 (${entry})`,
+            });
+            const drawn = await shot(page, clip);
+            assert.deepEqual(await selection(page), ["Text5", 0, total.length], entry);
+            assert.equal(differing(drawn, tabbed), 0, `${entry} does not show what Tab shows`);
+            // The menu a right press opened goes, as a user leaves it.
+            if (by === "right") await page.keyboard.press("Escape");
+        }
+        await context.close();
+    });
+});
+
 describe("what the result box says", () => {
     test("a press announces the new total by the box's name, once; an overflow its reason first", async () => {
         const { context, page } = await openForm();

@@ -96,7 +96,7 @@ function firefoxPage(page, display) {
         },
         click: mouseClicks(1),
         dblclick: mouseClicks(2),
-        mouse: { click: (x, y) => page.mouse.click(x, y) },
+        mouse: { click: (x, y, options) => page.mouse.click(x, y, options) },
         screenshot: async (options) => Buffer.from(await page.screenshot(options)),
         onProblem(report) {
             page.on("pageerror", (error) => report(String(error)));

@@ -22,6 +22,9 @@ function evaluation(fn) {
             (error) => done({ error: String(error?.stack ?? error) }));`;
 }
 
+// WebDriver's numbers of the mouse buttons.
+const kButtons = { left: 0, middle: 1, right: 2 };
+
 function webKitPage(session) {
     async function evaluate(fn, arg) {
         const answer = await session.call("POST", "/execute/async", {
@@ -33,7 +36,7 @@ function webKitPage(session) {
     }
     const keys = (actions) =>
         session.call("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions }] });
-    const pointer = (x, y, clicks) =>
+    const pointer = (x, y, clicks, button = 0) =>
         session.call("POST", "/actions", {
             actions: [
                 {
@@ -48,8 +51,8 @@ function webKitPage(session) {
                             origin: "viewport",
                         },
                         ...Array.from({ length: clicks }, () => [
-                            { type: "pointerDown", button: 0 },
-                            { type: "pointerUp", button: 0 },
+                            { type: "pointerDown", button },
+                            { type: "pointerUp", button },
                         ]).flat(),
                     ],
                 },
@@ -92,7 +95,9 @@ function webKitPage(session) {
         },
         click: async (selector) => pointer(...(await centreOf(selector)), 1),
         dblclick: async (selector) => pointer(...(await centreOf(selector)), 2),
-        mouse: { click: (x, y) => pointer(x, y, 1) },
+        mouse: {
+            click: (x, y, { button = "left" } = {}) => pointer(x, y, 1, kButtons[button]),
+        },
         async screenshot({ clip } = {}) {
             const png = Buffer.from(await session.call("GET", "/screenshot"), "base64");
             if (!clip) return png;
