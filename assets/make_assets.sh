@@ -38,7 +38,9 @@ ICON_SIZES="$(facts_list iconSizes webIconSizes)"
 MASKABLE_ICON_SIZES="$(facts_list maskableIconSizes)"
 
 # ---------------------------------------------------------------------------
-# background.jpg - 800x600, drawn from the window's top-left at natural size.
+# background.jpg - 800x600, drawn from the window's top-left at natural size;
+# background@2x.jpg - the same drawing at twice the resolution (1600x1200), for
+# screens at a scale of 2 or more.
 #
 # Rows 0..261: pale blueprint paper with an 8 px grid (stronger line every
 # 40 px) and a faint beam cross-section drawing on the right, which only
@@ -47,19 +49,16 @@ MASKABLE_ICON_SIZES="$(facts_list maskableIconSizes)"
 # readable anywhere on it.
 # Rows 262..599: dark concrete band (luminance <= ~0.05) behind the yellow
 # caption, topped with a thin steel-grey rule.
+#
+# Coordinates are those of the 800x600 picture. At scale K the grid's and the
+# rules' pixels become KxK blocks, and the beam's lines and circles are drawn
+# through an affine that maps each 1x pixel onto its block, strokes widened by
+# K. The mottling is made at 1x, seeded, and enlarged: it is blurred well
+# beyond a pixel, so at 2x it is the same texture, and no new noise.
 # ---------------------------------------------------------------------------
 W=800
 H=600
 BAND=262
-
-# One 40x40 grid cell: paper, minor lines every 8 px, a major line at 0.
-"$IM" -size 40x40 xc:'#eef2f7' +antialias -fill '#dde6ef' \
-    -draw 'rectangle 8,0 8,39'  -draw 'rectangle 16,0 16,39' \
-    -draw 'rectangle 24,0 24,39' -draw 'rectangle 32,0 32,39' \
-    -draw 'rectangle 0,8 39,8'  -draw 'rectangle 0,16 39,16' \
-    -draw 'rectangle 0,24 39,24' -draw 'rectangle 0,32 39,32' \
-    -fill '#c9d7e5' -draw 'rectangle 0,0 39,0' -draw 'rectangle 0,0 0,39' \
-    "$TMP/cell.png"
 
 # Faint beam section drawing (light blue-grey lines, luminance ~0.5).
 LINE='#aec3d8'
@@ -84,21 +83,48 @@ BEAM=(
     -draw 'line 714,34 718,46' -draw 'line 714,214 718,226'
 )
 
-"$IM" -size ${W}x${BAND} tile:"$TMP/cell.png" "${BEAM[@]}" "$TMP/top.png"
+# Rows first..last of the 1x picture at scale K: a filled rectangle of whole pixels.
+rows() { echo "rectangle 0,$(($1 * K)) $((W * K - 1)),$((($2 + 1) * K - 1))"; }
 
-# Concrete band: dark slate with soft, seeded, low-amplitude mottling.
-"$IM" -seed 4711 -size ${W}x$((H - BAND)) xc:'#7f7f7f' \
-    -attenuate 0.6 +noise Gaussian -colorspace Gray -blur 0x2.2 \
-    -level 35%,65% "$TMP/mottle.png"
-"$IM" -size ${W}x$((H - BAND)) xc:'#252b33' "$TMP/mottle.png" \
-    -compose SoftLight -composite \
-    -fill '#56677a' +antialias -draw "rectangle 0,0 $((W - 1)),1" \
-    -fill '#1b2027' -draw "rectangle 0,2 $((W - 1)),3" \
-    "$TMP/band.png"
+draw_background() {
+    local K=$1 out=$2
+    local cell=$((40 * K)) shift
+    shift="$("$PY" -c 'import sys; print("%g" % ((int(sys.argv[1]) - 1) / 2))' "$K")"
 
-"$IM" "$TMP/top.png" "$TMP/band.png" -append -colorspace sRGB -type TrueColor \
-    -strip -interlace none -sampling-factor 4:2:0 -quality 85 \
-    background.jpg
+    # One 40x40 grid cell: paper, minor lines every 8 px, a major line at 0.
+    local lines=() at
+    for at in 8 16 24 32; do
+        lines+=(-draw "rectangle $((at * K)),0 $(((at + 1) * K - 1)),$((cell - 1))"
+            -draw "rectangle 0,$((at * K)) $((cell - 1)),$(((at + 1) * K - 1))")
+    done
+    "$IM" -size ${cell}x${cell} xc:'#eef2f7' +antialias -fill '#dde6ef' "${lines[@]}" \
+        -fill '#c9d7e5' -draw "rectangle 0,0 $((cell - 1)),$((K - 1))" \
+        -draw "rectangle 0,0 $((K - 1)),$((cell - 1))" \
+        "$TMP/cell.png"
+
+    "$IM" -size $((W * K))x$((BAND * K)) tile:"$TMP/cell.png" \
+        -affine "$K,0,0,$K,$shift,$shift" "${BEAM[@]}" "$TMP/top.png"
+
+    # Concrete band: dark slate with soft, seeded, low-amplitude mottling.
+    "$IM" -seed 4711 -size ${W}x$((H - BAND)) xc:'#7f7f7f' \
+        -attenuate 0.6 +noise Gaussian -colorspace Gray -blur 0x2.2 \
+        -level 35%,65% "$TMP/mottle.png"
+    if [ "$K" -gt 1 ]; then
+        "$IM" "$TMP/mottle.png" -filter Mitchell -resize "$((K * 100))%" "$TMP/mottle.png"
+    fi
+    "$IM" -size $((W * K))x$(((H - BAND) * K)) xc:'#252b33' "$TMP/mottle.png" \
+        -compose SoftLight -composite \
+        -fill '#56677a' +antialias -draw "$(rows 0 1)" \
+        -fill '#1b2027' -draw "$(rows 2 3)" \
+        "$TMP/band.png"
+
+    "$IM" "$TMP/top.png" "$TMP/band.png" -append -colorspace sRGB -type TrueColor \
+        -strip -interlace none -sampling-factor 4:2:0 -quality 85 \
+        "$out"
+}
+
+draw_background 1 background.jpg
+draw_background 2 background@2x.jpg
 
 "$PY" "$HERE/check_contrast.py" "$FACTS" background.jpg
 
@@ -294,4 +320,4 @@ PYEOF
          { prev = $0 }' /usr/share/doc/fonts-noto-cjk/copyright
 } > fonts/OFL.txt
 
-ls -l background.jpg icon-*.png fonts/NotoSerifCJKsc-Subset.otf fonts/OFL.txt
+ls -l background.jpg background@2x.jpg icon-*.png fonts/NotoSerifCJKsc-Subset.otf fonts/OFL.txt
