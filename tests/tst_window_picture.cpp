@@ -41,6 +41,8 @@ class TestWindowPicture : public QObject
 private slots:
     void pictureInTheScreensPixels_data();
     void pictureInTheScreensPixels();
+    void sharperPictureIsTheSamePicture_data();
+    void sharperPictureIsTheSamePicture();
 };
 
 void TestWindowPicture::pictureInTheScreensPixels_data()
@@ -72,11 +74,13 @@ void TestWindowPicture::pictureInTheScreensPixels()
     const double pictureScale = scale > 1 ? 2.0 : 1.0;
     QCOMPARE(picture.size(), kPictureSize * pictureScale);
 
-    // Pixel for pixel at a scale the picture was drawn for. Elsewhere (only within a level or
-    // two of the nearest one) the test would need a tolerance and says nothing of sharpness.
-    QVERIFY2(scale == pictureScale, "the test knows the pictures at scales 1 and 2");
+    // Pixel for pixel at a scale the picture was drawn for; at another (3), scaled smoothly
+    // from the nearest one drawn, not by repeating its pixels.
+    const QImage expected = scale == pictureScale
+        ? picture
+        : picture.scaled(kPictureSize * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QRect inDevicePixels(area.topLeft() * scale, area.size() * scale);
-    const double difference = MeanDifference(drawn, picture, inDevicePixels);
+    const double difference = MeanDifference(drawn, expected, inDevicePixels);
     QVERIFY2(
         difference < 0.5, qPrintable(QStringLiteral("%1 levels from the picture").arg(difference)));
 
@@ -86,6 +90,32 @@ void TestWindowPicture::pictureInTheScreensPixels()
     const int bottom = kPictureSize.height() * scale;
     QCOMPARE(QColor(drawn.pixel(right + 1, bottom / 2)), QColor(face));
     QCOMPARE(QColor(drawn.pixel(right / 2, bottom + 1)), QColor(face));
+}
+
+void TestWindowPicture::sharperPictureIsTheSamePicture_data()
+{
+    // Each a little above the two JPEGs' own error there (2.7, 1.5 and 1.3 levels): a grid moved
+    // by a pixel, or other noise in the band, lies above it.
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<double>("tolerance");
+    QTest::newRow("grid and beam drawing") << QRect(480, 20, 260, 230) << 2.9;
+    QTest::newRow("band's rule and mottling") << QRect(0, 250, 400, 40) << 1.7;
+    QTest::newRow("whole picture") << QRect(QPoint(0, 0), kPictureSize) << 1.45;
+}
+
+// The picture at twice the resolution, each 2 x 2 of its pixels averaged, is the 800 x 600
+// picture within the JPEGs' own error: the same drawing, in the same place.
+void TestWindowPicture::sharperPictureIsTheSamePicture()
+{
+    QFETCH(QRect, area);
+    QFETCH(double, tolerance);
+    const QImage sharper = Decoded("background@2x.jpg");
+    QCOMPARE(sharper.size(), kPictureSize * 2);
+    const QImage reduced =
+        sharper.scaled(kPictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double difference = MeanDifference(reduced, Decoded("background.jpg"), area);
+    QVERIFY2(difference < tolerance,
+        qPrintable(QStringLiteral("%1 levels from the 800 x 600 picture").arg(difference)));
 }
 
 QTEST_MAIN(TestWindowPicture)
