@@ -11,8 +11,8 @@
 // The site: index.html and sw.js, and named after their contents (style.0123456789ab.css) the
 // style, app.js (web/page/page.js after the core's import), the core (quillomet_core.js and
 // .wasm), the picture (the form's corner, WebP, also at twice the resolution), the caption font
-// (WOFF2), the icons and the manifest; the worker's cache is named after them all. The single file holds the same page with
-// everything inside it, for file://.
+// (WOFF2), the icons and the manifest; the worker's cache is named after them all. The single
+// file holds the same page with everything inside it, for file://.
 import { spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import fs from "node:fs";
