@@ -38,7 +38,9 @@ ICON_SIZES="$(facts_list iconSizes webIconSizes)"
 MASKABLE_ICON_SIZES="$(facts_list maskableIconSizes)"
 
 # ---------------------------------------------------------------------------
-# background.jpg - 800x600, drawn from the window's top-left at natural size.
+# background.jpg - 800x600, drawn from the window's top-left at natural size;
+# background@2x.jpg - the same drawing at twice the resolution (1600x1200), for
+# screens at a scale of 2 or more.
 #
 # Rows 0..261: pale blueprint paper with an 8 px grid (stronger line every
 # 40 px) and a faint beam cross-section drawing on the right, which only
@@ -47,19 +49,16 @@ MASKABLE_ICON_SIZES="$(facts_list maskableIconSizes)"
 # readable anywhere on it.
 # Rows 262..599: dark concrete band (luminance <= ~0.05) behind the yellow
 # caption, topped with a thin steel-grey rule.
+#
+# Coordinates are those of the 800x600 picture. At scale K the grid's and the
+# rules' pixels become KxK blocks, and the beam's lines and circles are drawn
+# through an affine that maps each 1x pixel onto its block, strokes widened by
+# K. The mottling is made at 1x, seeded, and enlarged: it is blurred well
+# beyond a pixel, so at 2x it is the same texture, and no new noise.
 # ---------------------------------------------------------------------------
 W=800
 H=600
 BAND=262
-
-# One 40x40 grid cell: paper, minor lines every 8 px, a major line at 0.
-"$IM" -size 40x40 xc:'#eef2f7' +antialias -fill '#dde6ef' \
-    -draw 'rectangle 8,0 8,39'  -draw 'rectangle 16,0 16,39' \
-    -draw 'rectangle 24,0 24,39' -draw 'rectangle 32,0 32,39' \
-    -draw 'rectangle 0,8 39,8'  -draw 'rectangle 0,16 39,16' \
-    -draw 'rectangle 0,24 39,24' -draw 'rectangle 0,32 39,32' \
-    -fill '#c9d7e5' -draw 'rectangle 0,0 39,0' -draw 'rectangle 0,0 0,39' \
-    "$TMP/cell.png"
 
 # Faint beam section drawing (light blue-grey lines, luminance ~0.5).
 LINE='#aec3d8'
@@ -84,29 +83,64 @@ BEAM=(
     -draw 'line 714,34 718,46' -draw 'line 714,214 718,226'
 )
 
-"$IM" -size ${W}x${BAND} tile:"$TMP/cell.png" "${BEAM[@]}" "$TMP/top.png"
+# Rows first..last of the 1x picture at scale K: a filled rectangle of whole pixels.
+rows() { echo "rectangle 0,$(($1 * K)) $((W * K - 1)),$((($2 + 1) * K - 1))"; }
 
-# Concrete band: dark slate with soft, seeded, low-amplitude mottling.
-"$IM" -seed 4711 -size ${W}x$((H - BAND)) xc:'#7f7f7f' \
-    -attenuate 0.6 +noise Gaussian -colorspace Gray -blur 0x2.2 \
-    -level 35%,65% "$TMP/mottle.png"
-"$IM" -size ${W}x$((H - BAND)) xc:'#252b33' "$TMP/mottle.png" \
-    -compose SoftLight -composite \
-    -fill '#56677a' +antialias -draw "rectangle 0,0 $((W - 1)),1" \
-    -fill '#1b2027' -draw "rectangle 0,2 $((W - 1)),3" \
-    "$TMP/band.png"
+draw_background() {
+    local K=$1 out=$2
+    local cell=$((40 * K)) shift
+    shift="$("$PY" -c 'import sys; print("%g" % ((int(sys.argv[1]) - 1) / 2))' "$K")"
 
-"$IM" "$TMP/top.png" "$TMP/band.png" -append -colorspace sRGB -type TrueColor \
-    -strip -interlace none -sampling-factor 4:2:0 -quality 85 \
-    background.jpg
+    # One 40x40 grid cell: paper, minor lines every 8 px, a major line at 0.
+    local lines=() at
+    for at in 8 16 24 32; do
+        lines+=(-draw "rectangle $((at * K)),0 $(((at + 1) * K - 1)),$((cell - 1))"
+            -draw "rectangle 0,$((at * K)) $((cell - 1)),$(((at + 1) * K - 1))")
+    done
+    "$IM" -size ${cell}x${cell} xc:'#eef2f7' +antialias -fill '#dde6ef' "${lines[@]}" \
+        -fill '#c9d7e5' -draw "rectangle 0,0 $((cell - 1)),$((K - 1))" \
+        -draw "rectangle 0,0 $((K - 1)),$((cell - 1))" \
+        "$TMP/cell.png"
+
+    "$IM" -size $((W * K))x$((BAND * K)) tile:"$TMP/cell.png" \
+        -affine "$K,0,0,$K,$shift,$shift" "${BEAM[@]}" "$TMP/top.png"
+
+    # Concrete band: dark slate with soft, seeded, low-amplitude mottling.
+    "$IM" -seed 4711 -size ${W}x$((H - BAND)) xc:'#7f7f7f' \
+        -attenuate 0.6 +noise Gaussian -colorspace Gray -blur 0x2.2 \
+        -level 35%,65% "$TMP/mottle.png"
+    if [ "$K" -gt 1 ]; then
+        "$IM" "$TMP/mottle.png" -filter Mitchell -resize "$((K * 100))%" "$TMP/mottle.png"
+    fi
+    "$IM" -size $((W * K))x$(((H - BAND) * K)) xc:'#252b33' "$TMP/mottle.png" \
+        -compose SoftLight -composite \
+        -fill '#56677a' +antialias -draw "$(rows 0 1)" \
+        -fill '#1b2027' -draw "$(rows 2 3)" \
+        "$TMP/band.png"
+
+    "$IM" "$TMP/top.png" "$TMP/band.png" -append -colorspace sRGB -type TrueColor \
+        -strip -interlace none -sampling-factor 4:2:0 -quality 85 \
+        "$out"
+}
+
+draw_background 1 background.jpg
+draw_background 2 background@2x.jpg
 
 "$PY" "$HERE/check_contrast.py" "$FACTS" background.jpg
 
 # ---------------------------------------------------------------------------
-# Icons - a concrete beam cross-section (grey rounded square) with a row of
-# three dark steel bars near the bottom; from 32 px up also two small top
-# bars, from 48 px up a stirrup. Each size is drawn as vectors at 4x and
-# reduced, so small sizes stay crisp.
+# Icons - a concrete beam cross-section (grey rounded square) inside a stirrup,
+# with two small top bars in its corners and a row of three dark main bars near
+# the bottom.
+#
+# From 64 px up the drawing is made as vectors on a 0..256 grid at 4x and
+# reduced. At 16, 32 and 48 px, where a reduced drawing blurs into a row of
+# grey dots, each size has its own drawing in its own pixels: every straight
+# edge on a pixel boundary, strokes of whole pixels and no thinner than one,
+# the bars apart by at least a pixel, so that the stirrup reads as a frame and
+# the bars as bars. Drawn at 4x and reduced by a box filter, those edges stay
+# exact; only the round parts get grey steps.
+#
 # The maskable icons (icon-maskable-<size>.png) fill the whole square with
 # the concrete and draw the stirrup and bars at three quarters of their size
 # about the middle, inside the circle of 40 % of the side that every mask
@@ -115,50 +149,87 @@ BEAM=(
 draw_icon() {
     local size=$1 kind=$2 name=$3
     local s=$((size * 4))
-    # all coordinates are on a 0..256 design grid, scaled by f = s/256
-    "$PY" - "$size" "$s" "$kind" "$TMP/icon-draw-$name.txt" <<'PYEOF'
+    "$PY" - "$size" "$s" "$kind" "$TMP/icon-draw-$name.txt" "$TMP/icon-filter-$name.txt" <<'PYEOF'
 import sys
-size, s, kind, out = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
-f = s / 256.0
-inner = 0.75 if kind == "maskable" else 1.0
-def p(v):
-    return "%.2f" % ((128 + (v - 128) * inner) * f)
+size, s, kind, out, filter_out = (int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4],
+                                  sys.argv[5])
+EDGE, CONCRETE, STIRRUP, BAR = "'#5f6166'", "'#b4b5b2'", "'#3a3f47'", "'#23272e'"
 cmds = []
-if kind == "maskable":
-    cmds.append("fill '#b4b5b2' stroke none rectangle 0,0 %d,%d" % (s, s))
+
+# The small sizes, in the icon's own pixels: pixel i covers [i, i+1). A box is (left, top,
+# right, bottom) with the right and bottom edges excluded; a bar is (x, y, diameter) about its
+# middle.
+SMALL = {
+    16: dict(edge=1, corner=2.5, stirrup=(2, 1, 0), top=[(5, 5, 2), (11, 5, 2)],
+             bottom=[(5, 11, 2), (8, 11, 2), (11, 11, 2)], square_bars=True),
+    32: dict(edge=2, corner=5, stirrup=(5, 2, 4), top=[(10, 10, 4), (22, 10, 4)],
+             bottom=[(11, 21, 4), (16, 21, 4), (21, 21, 4)], square_bars=False),
+    48: dict(edge=2, corner=7, stirrup=(8, 2, 6), top=[(14.5, 14.5, 5), (33.5, 14.5, 5)],
+             bottom=[(17, 31, 6), (24, 31, 6), (31, 31, 6)], square_bars=False),
+}
+if kind == "plain" and size in SMALL:
+    d = SMALL[size]
+    # On the 4x canvas a rectangle's corners name its first and last pixels, and a circle's
+    # middle is a point, at which pixel centres are whole numbers.
+    def box(fill, left, top, right, bottom, radius=0):
+        corners = "%d,%d %d,%d" % (left * 4, top * 4, right * 4 - 1, bottom * 4 - 1)
+        if radius:
+            cmds.append("fill %s roundrectangle %s %.2f,%.2f"
+                        % (fill, corners, radius * 4, radius * 4))
+        else:
+            cmds.append("fill %s rectangle %s" % (fill, corners))
+    cmds.append("stroke none")
+    e, r = d["edge"], d["corner"]
+    box(EDGE, 0, 0, size, size, r)
+    box(CONCRETE, e, e, size - e, size - e, max(r - e, 0))
+    # the stirrup: a frame of whole pixels, its corners bent only where there is room
+    inset, width, bend = d["stirrup"]
+    box(STIRRUP, inset, inset, size - inset, size - inset, bend)
+    box(CONCRETE, inset + width, inset + width, size - inset - width, size - inset - width,
+        max(bend - width, 0))
+    for x, y, diameter in d["top"] + d["bottom"]:
+        half = diameter / 2
+        if d["square_bars"]:   # two pixels square: a round bar of two pixels is four grey ones
+            box(BAR, x - half, y - half, x + half, y + half)
+        else:
+            cmds.append("fill %s circle %.2f,%.2f %.2f,%.2f"
+                        % (BAR, x * 4 - 0.5, y * 4 - 0.5, x * 4 - 0.5, (y - half) * 4 - 0.5))
+    reduction = "Box"
 else:
-    # concrete body with darker edge
-    # (at 16 px the edge fills the whole square and is exactly one pixel wide)
-    o, i = (0, 16) if size <= 16 else (8, 20)
-    cmds.append("fill '#5f6166' stroke none roundrectangle %s,%s %s,%s %s,%s"
-                % (p(o), p(o), p(256 - o), p(256 - o), p(40), p(40)))
-    cmds.append("fill '#b4b5b2' roundrectangle %s,%s %s,%s %s,%s"
-                % (p(i), p(i), p(256 - i), p(256 - i), p(28), p(28)))
-if size >= 48:
+    # all coordinates are on a 0..256 design grid, scaled by f = s/256
+    f = s / 256.0
+    inner = 0.75 if kind == "maskable" else 1.0
+    def p(v):
+        return "%.2f" % ((128 + (v - 128) * inner) * f)
+    if kind == "maskable":
+        cmds.append("fill %s stroke none rectangle 0,0 %d,%d" % (CONCRETE, s, s))
+    else:
+        # concrete body with darker edge
+        cmds.append("fill %s stroke none roundrectangle %s,%s %s,%s %s,%s"
+                    % (EDGE, p(8), p(8), p(248), p(248), p(40), p(40)))
+        cmds.append("fill %s roundrectangle %s,%s %s,%s %s,%s"
+                    % (CONCRETE, p(20), p(20), p(236), p(236), p(28), p(28)))
     # stirrup
-    cmds.append("fill none stroke '#3a3f47' stroke-width %.2f "
+    cmds.append("fill none stroke %s stroke-width %.2f "
                 "roundrectangle %s,%s %s,%s %.2f,%.2f"
-                % (8 * inner * f, p(48), p(48), p(208), p(208), 22 * inner * f, 22 * inner * f))
+                % (STIRRUP, 8 * inner * f, p(48), p(48), p(208), p(208), 22 * inner * f, 22 * inner * f))
     top = [(78, 78, 13), (178, 78, 13)]          # hanger bars in the corners
     bottom = [(88, 164, 20), (128, 164, 20), (168, 164, 20)]
-elif size >= 32:
-    top = [(64, 72, 15), (192, 72, 15)]
-    bottom = [(56, 168, 24), (128, 168, 24), (200, 168, 24)]
-else:
-    top = []                                      # 16 px: main bars only
-    bottom = [(56, 160, 24), (128, 160, 24), (200, 160, 24)]
-for x, y, r in top + bottom:
-    cmds.append("fill '#23272e' stroke none circle %s,%s %s,%s"
-                % (p(x), p(y), p(x), p(y - r)))
-    if size >= 64 and r >= 20:   # small highlight on each main bar
-        cmds.append("fill '#5d6673' circle %s,%s %s,%s"
-                    % (p(x - r * 0.35), p(y - r * 0.35),
-                       p(x - r * 0.35), p(y - r * 0.35 - r * 0.22)))
+    for x, y, r in top + bottom:
+        cmds.append("fill %s stroke none circle %s,%s %s,%s"
+                    % (BAR, p(x), p(y), p(x), p(y - r)))
+        if size >= 64 and r >= 20:   # small highlight on each main bar
+            cmds.append("fill '#5d6673' circle %s,%s %s,%s"
+                        % (p(x - r * 0.35), p(y - r * 0.35),
+                           p(x - r * 0.35), p(y - r * 0.35 - r * 0.22)))
+    reduction = "Lanczos"
 with open(out, "w") as fh:
     fh.write("\n".join(cmds) + "\n")
+with open(filter_out, "w") as fh:
+    fh.write(reduction + "\n")
 PYEOF
     "$IM" -size ${s}x${s} xc:none -draw "$(cat "$TMP/icon-draw-$name.txt")" \
-        -filter Lanczos -resize "${size}x${size}" \
+        -filter "$(cat "$TMP/icon-filter-$name.txt")" -resize "${size}x${size}" \
         -strip -define png:color-type=6 -define png:bit-depth=8 \
         "$name.png"
 }
@@ -249,4 +320,4 @@ PYEOF
          { prev = $0 }' /usr/share/doc/fonts-noto-cjk/copyright
 } > fonts/OFL.txt
 
-ls -l background.jpg icon-*.png fonts/NotoSerifCJKsc-Subset.otf fonts/OFL.txt
+ls -l background.jpg background@2x.jpg icon-*.png fonts/NotoSerifCJKsc-Subset.otf fonts/OFL.txt

@@ -125,7 +125,21 @@ void Form8::BuildControls()
 void Form8::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_background);
+    // At a scale between the pictures' the nearer one is scaled smoothly, not by whole pixels.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(0, 0, Background());
+}
+
+const QPixmap &Form8::Background()
+{
+    if (devicePixelRatioF() <= 1)
+        return m_background;
+    // Loaded once, and only on a screen above scale 1: the Windows build has to inflate it.
+    if (m_sharpBackground.isNull()) {
+        m_sharpBackground = BakedPixmap(QStringLiteral(":/background@2x.pixels"));
+        m_sharpBackground.setDevicePixelRatio(2);
+    }
+    return m_sharpBackground;
 }
 
 std::string Form8::Text(Box box) const

@@ -34,9 +34,11 @@ private:
     void OnChange(Box box);
     void OnCommand1Click();
     QLineEdit *BoxWidget(Box box) const { return m_boxes[static_cast<std::size_t>(box)]; }
+    const QPixmap &Background();
 
     BarAreaModel m_model;
     Form8Events m_events {m_model, *this};
     std::array<QLineEdit *, 7> m_boxes {};
     QPixmap m_background;
+    QPixmap m_sharpBackground; // at twice the resolution, taken when a screen first needs it
 };

@@ -10,9 +10,9 @@
 //
 // The site: index.html and sw.js, and named after their contents (style.0123456789ab.css) the
 // style, app.js (web/page/page.js, which imports the core as it starts), the core
-// (quillomet_core.js and .wasm), the picture (the form's corner, WebP), the caption font (WOFF2),
-// the icons and the manifest; the worker's cache is named after them all. The single file holds
-// the same page with everything inside it, for file://.
+// (quillomet_core.js and .wasm), the picture (the form's corner, WebP, also at twice the
+// resolution), the caption font (WOFF2), the icons and the manifest; the worker's cache is named
+// after them all. The single file holds the same page with everything inside it, for file://.
 import { spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import fs from "node:fs";
@@ -173,6 +173,7 @@ function styleCss(urls) {
     return fillTemplate("style.css", /\/\*[\s\S]*?\*\/\n?/g, {
         fontUrl: urls.font,
         backgroundUrl: urls.background,
+        sharpBackgroundUrl: urls.sharpBackground,
         clientWidth: table.clientWidth,
         clientHeight: table.clientHeight,
         labelPointSize: table.labelPointSize,
@@ -209,8 +210,9 @@ fs.rmSync(site, { recursive: true, force: true });
 fs.mkdirSync(site, { recursive: true });
 
 // The picture as the page shows it: only the form's corner of it, as WebP of the desktop JPEG's
-// own quality (85; a thirteenth of the JPEG's bytes, each colour within a few levels of it); the
-// caption font as WOFF2. Both from Debian's tools, which give the same bytes for the same input.
+// own quality (85; a thirteenth of the JPEG's bytes, each colour within a few levels of it), and
+// the same corner of the picture at twice the resolution; the caption font as WOFF2. All from
+// Debian's tools, which give the same bytes for the same input.
 function run(tool, args) {
     const done = spawnSync(tool, args, { encoding: "utf8" });
     if (done.status !== 0) {
@@ -222,26 +224,31 @@ function run(tool, args) {
     }
 }
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-page-"));
-run("cwebp", [
-    "-quiet",
-    "-q",
-    "85",
-    "-m",
-    "6",
-    "-metadata",
-    "none",
-    "-crop",
-    "0",
-    "0",
-    String(table.clientWidth),
-    String(table.clientHeight),
-    path.join(assets, "background.jpg"),
-    "-o",
-    path.join(work, "background.webp"),
-]);
+function formCorner(picture, scale) {
+    const webp = path.join(work, picture.replace(/\.jpg$/, ".webp"));
+    run("cwebp", [
+        "-quiet",
+        "-q",
+        "85",
+        "-m",
+        "6",
+        "-metadata",
+        "none",
+        "-crop",
+        "0",
+        "0",
+        String(table.clientWidth * scale),
+        String(table.clientHeight * scale),
+        path.join(assets, picture),
+        "-o",
+        webp,
+    ]);
+    return fs.readFileSync(webp);
+}
+const background = formCorner("background.jpg", 1);
+const sharpBackground = formCorner("background@2x.jpg", 2);
 fs.copyFileSync(path.join(assets, "fonts", fontFile), path.join(work, fontFile));
 run("woff2_compress", [path.join(work, fontFile)]);
-const background = fs.readFileSync(path.join(work, "background.webp"));
 const font = fs.readFileSync(path.join(work, fontFile.replace(/\.otf$/, ".woff2")));
 fs.rmSync(work, { recursive: true });
 
@@ -268,6 +275,7 @@ const coreName = writeHashed(
     coreJs.replaceAll('"quillomet_core.wasm"', JSON.stringify(wasmName)),
 );
 const backgroundName = writeHashed("background", ".webp", background);
+const sharpBackgroundName = writeHashed("background@2x", ".webp", sharpBackground);
 const fontName = writeHashed(fontFile.replace(/\.otf$/, ""), ".woff2", font);
 const iconNames = Object.fromEntries(
     icons.map(({ file }) => [
@@ -302,7 +310,7 @@ const appName = writeHashed(
 const styleName = writeHashed(
     "style",
     ".css",
-    styleCss({ font: fontName, background: backgroundName }),
+    styleCss({ font: fontName, background: backgroundName, sharpBackground: sharpBackgroundName }),
 );
 const faviconSize = table.iconSizes.find((size) => size >= 32) ?? table.iconSizes[0];
 const favicon = iconNames[`icon-${faviconSize}.png`];
@@ -367,13 +375,19 @@ write(
 
 // The service worker caches what the page uses, under a name that changes with any file of the
 // site (the names carry their contents; the page's own bytes are added). The manifest's larger
-// icons are for installing, which needs the network anyway.
+// icons are for installing, which needs the network anyway. The picture at twice the resolution
+// is only for a screen that draws it: the worker caches it once such a screen asks for it, and a
+// screen at scale 1 never downloads it.
 const files = fs.readdirSync(site).sort();
 const build = createHash("sha256")
     .update(files.join("\0"))
     .update(fs.readFileSync(path.join(site, "index.html")));
+const onRequest = [sharpBackgroundName];
 const cached = files.filter(
-    (name) => name !== "index.html" && (!/^icon-/.test(name) || name === favicon),
+    (name) =>
+        name !== "index.html" &&
+        (!/^icon-/.test(name) || name === favicon) &&
+        !onRequest.includes(name),
 );
 const cacheName = `quillomet-${build.digest("hex").slice(0, 16)}`;
 write(
@@ -382,7 +396,8 @@ write(
         fs
             .readFileSync(path.join(pageSources, "sw.js"), "utf8")
             .replace("@CACHE@", cacheName)
-            .replace("[/* @FILES@ */]", JSON.stringify(["./", ...cached])),
+            .replace("[/* @FILES@ */]", JSON.stringify(["./", ...cached]))
+            .replace("[/* @ON_REQUEST@ */]", JSON.stringify(onRequest)),
         { module: false },
     ),
 );
@@ -410,6 +425,7 @@ const singleScript = [
 const singleStyle = styleCss({
     font: dataUrlOf("font/woff2", font),
     background: dataUrlOf("image/webp", background),
+    sharpBackground: dataUrlOf("image/webp", sharpBackground),
 });
 const sha = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
 // Opened from disk the page has no origin of its own to allow: its one script and its one style

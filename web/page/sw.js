@@ -4,6 +4,9 @@
 // deletes the caches of the builds before it.
 const kCache = "@CACHE@";
 const kFiles = [/* @FILES@ */];
+// Files that only some screens use (the picture at twice the resolution): cached when the page
+// first asks for one, as it has the same name and bytes for good.
+const kOnRequest = [/* @ON_REQUEST@ */].map((file) => new URL(file, self.location).href);
 
 // The page is asked of the server anew ("no-cache": the browser's HTTP cache may answer only what
 // the server confirms). Every other file's name carries its content, so whatever cache holds that
@@ -43,11 +46,19 @@ self.addEventListener("activate", (event) => {
 // the network as usual. The page asks for nothing of another origin.
 self.addEventListener("fetch", (event) => {
     const request = event.request;
-    if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+    const url = new URL(request.url);
+    if (request.method !== "GET" || url.origin !== self.location.origin) return;
     event.respondWith(
-        caches
-            .open(kCache)
-            .then((cache) => cache.match(request, { ignoreSearch: true }))
-            .then((cached) => cached ?? fetch(request)),
+        caches.open(kCache).then((cache) =>
+            cache.match(request, { ignoreSearch: true }).then(
+                (cached) =>
+                    cached ??
+                    fetch(request).then((response) => {
+                        if (response.ok && kOnRequest.includes(url.origin + url.pathname))
+                            event.waitUntil(cache.put(url.origin + url.pathname, response.clone()));
+                        return response;
+                    }),
+            ),
+        ),
     );
 });

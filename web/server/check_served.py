@@ -36,10 +36,13 @@ def check(origin):
 
     headers, page = get("")
     assert 'lang="zh-CN"' in page.decode(), "not Quillomet's page"
-    # The worker's list names every file the page needs, the core's .wasm among them.
+    # The worker's lists name every file the page needs, the core's .wasm among them, and those
+    # that only some screens ask for.
     headers, worker = get("sw.js")
-    files = json.loads(re.search(r"kFiles\s*=\s*(\[[^\]]*\])", worker.decode()).group(1))
-    names = [name for name in files if name != "./"]
+    names = [name for key in ("kFiles", "kOnRequest")
+             for name in json.loads(re.search(key + r"\s*=\s*(\[[^\]]*\])", worker.decode())
+                                    .group(1))
+             if name != "./"]
     for name in ["", "sw.js"] + names:
         shown = name or "/"
         headers, body = get(name)
