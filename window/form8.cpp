@@ -134,7 +134,7 @@ const QPixmap &Form8::Background()
 {
     if (devicePixelRatioF() <= 1)
         return m_background;
-    // Loaded once, and only on a screen above scale 1: the Windows build has to inflate it.
+    // Loaded once, and only on a screen above scale 1: it is stored compressed.
     if (m_sharpBackground.isNull()) {
         m_sharpBackground = BakedPixmap(QStringLiteral(":/background@2x.pixels"));
         m_sharpBackground.setDevicePixelRatio(2);
