@@ -2,6 +2,6 @@
 
 CutEdges CutEdgesOf(double textWidth, double scrolledBy, double room)
 {
-    constexpr double kUnseen = 0.5;
+    constexpr double kUnseen = 1;
     return {scrolledBy > kUnseen, textWidth - scrolledBy > room + kUnseen};
 }

@@ -12,5 +12,6 @@ struct CutEdges
 
 // The edges that cut a text laid out on one line textWidth pixels wide, seen through a room of
 // some pixels whose left edge lies scrolledBy pixels right of the text's start (less than zero
-// where the text starts inside the room). A cut of half a pixel or less hides no ink: it is none.
+// where the text starts inside the room). A cut of a pixel or less is none: it hides no more than
+// a glyph's own margin, and a browser rounds the measures it gives to whole pixels.
 CutEdges CutEdgesOf(double textWidth, double scrolledBy, double room);

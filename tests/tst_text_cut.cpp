@@ -23,18 +23,21 @@ void TestTextCut::cutEdges_data()
     QTest::newRow("fits exactly") << 59.0 << 0.0 << 59.0 << false << false;
     QTest::newRow("nothing to cut") << 0.0 << 0.0 << 59.0 << false << false;
     QTest::newRow("fits, aligned right") << 40.0 << -18.0 << 59.0 << false << false;
-    QTest::newRow("half a pixel too wide: no ink hidden") << 59.5 << 0.0 << 59.0 << false << false;
-    QTest::newRow("a pixel too wide, from its start") << 60.0 << 0.0 << 59.0 << false << true;
+    QTest::newRow("a pixel too wide: a glyph's margin, no ink")
+        << 60.0 << 0.0 << 59.0 << false << false;
+    QTest::newRow("two pixels too wide, from its start") << 61.0 << 0.0 << 59.0 << false << true;
     QTest::newRow("wide, from its start") << 80.0 << 0.0 << 59.0 << false << true;
-    QTest::newRow("wide, scrolled by half a pixel") << 80.0 << 0.5 << 59.0 << false << true;
+    QTest::newRow("wide, scrolled by a pixel") << 80.0 << 1.0 << 59.0 << false << true;
+    QTest::newRow("wide, scrolled by two pixels") << 80.0 << 2.0 << 59.0 << true << true;
     QTest::newRow("wide, scrolled to its end") << 80.0 << 21.0 << 59.0 << true << false;
-    QTest::newRow("wide, scrolled past its end by a caret's pixel")
+    QTest::newRow("wide, scrolled past its end by a cursor's pixel")
         << 80.0 << 22.0 << 59.0 << true << false;
-    QTest::newRow("wide, scrolled a pixel short of its end")
-        << 80.0 << 20.0 << 59.0 << true << true;
+    QTest::newRow("wide, a browser's whole pixels a pixel short of its end: none there")
+        << 93.0 << 29.0 << 63.0 << true << false;
+    QTest::newRow("wide, two pixels short of its end") << 80.0 << 19.0 << 59.0 << true << true;
     QTest::newRow("wide, scrolled into its middle") << 80.0 << 10.0 << 59.0 << true << true;
-    QTest::newRow("a fraction of a pixel, as a zoomed page scrolls")
-        << 80.25 << 10.75 << 59.5 << true << true;
+    QTest::newRow("fractions of a pixel, as a zoomed page measures")
+        << 80.25 << 1.25 << 59.5 << true << true;
 }
 
 void TestTextCut::cutEdges()
