@@ -191,6 +191,7 @@ private slots:
     void leftBoxShowsItsNumbersStart();
     void cutNumberShowsItsCut_data();
     void cutNumberShowsItsCut();
+    void compositionShowsItsCut();
     void editedTotalShowsItsCut_data();
     void editedTotalShowsItsCut();
     void wideTotalIsNeverDrawnCut_data();
@@ -586,7 +587,7 @@ void TestForm8::markWaitsForTheComposition_data()
     QTest::addColumn<int>("selectFrom");
     QTest::addColumn<int>("selectLength");
     QTest::addColumn<QStringList>("composed"); // each step of the composition
-    QTest::addColumn<QString>("committed"); // empty: the composition is given up
+    QTest::addColumn<QString>("committed"); // empty: given up; "Tab": left with the focus
     QTest::addColumn<QString>("midText");
     QTest::addColumn<double>("midDiameter");
     QTest::addColumn<QString>("midReason");
@@ -604,6 +605,10 @@ void TestForm8::markWaitsForTheComposition_data()
         << "１８" << 18.0 << "";
     QTest::newRow("ni over the selected 18, given up: marked then, the box empty")
         << "18" << 0 << 2 << QStringList {"n", "ni"} << ""
+        << "" << 18.0 << ""
+        << "" << 18.0 << notANumber + "18";
+    QTest::newRow("ni over the selected 18, the focus gone on: marked then")
+        << "18" << 0 << 2 << QStringList {"n", "ni"} << "Tab"
         << "" << 18.0 << ""
         << "" << 18.0 << notANumber + "18";
     QTest::newRow("over the x of 2x: 2 stored at once, the mark kept until ５ is committed")
@@ -647,7 +652,10 @@ void TestForm8::markWaitsForTheComposition()
         QCOMPARE(text1->accessibleDescription(), midReason);
         QCOMPARE(drawnMarked(), !midReason.isEmpty());
     }
-    Compose(text1, {}, committed);
+    if (committed == QStringLiteral("Tab"))
+        QTest::keyClick(text1, Qt::Key_Tab);
+    else
+        Compose(text1, {}, committed);
     QCOMPARE(text1->text(), endText);
     QCOMPARE(m_window->Model().Row(1).Diameter, endDiameter);
     QCOMPARE(text1->toolTip(), endReason);
@@ -879,6 +887,26 @@ void TestForm8::cutNumberShowsItsCut()
     QCOMPARE(EdgesSigned(fits, empty, inside), QStringLiteral("none"));
 }
 
+// What an input method composes is drawn in the box, and so is the sign of its cut: composed at
+// the end of a number that fitted, it pushes the number's start past the left edge.
+void TestForm8::compositionShowsItsCut()
+{
+    QLineEdit *text1 = Box("Text1");
+    text1->setText(QStringLiteral("123456"));
+    QTest::keyClick(text1, Qt::Key_End);
+    const QImage fits = text1->grab().toImage();
+    // Without a cursor of its own in it, as some input methods send it: the cursor at its end.
+    QInputMethodEvent event(QStringLiteral("７８９"), {});
+    QApplication::sendEvent(text1, &event);
+    QCOMPARE(text1->text(), QStringLiteral("123456"));
+    const QImage composing = text1->grab().toImage();
+    Compose(text1, {}); // given up
+    const QImage empty = DrawnEmpty(text1);
+    const QRect inside = InsideFrame(text1);
+    QCOMPARE(EdgesSigned(fits, empty, inside), QStringLiteral("none"));
+    QCOMPARE(EdgesSigned(composing, empty, inside), QStringLiteral("left"));
+}
+
 void TestForm8::editedTotalShowsItsCut_data()
 {
     QTest::addColumn<bool>("reversed"); // the right-to-left layout of -reverse
@@ -1086,23 +1114,32 @@ void TestForm8::fittedTotalTakesTheCursorsPixel_data()
 {
     QTest::addColumn<QString>("diameter");
     QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("pointSize"); // of the result box; 0 keeps the toolkit's
     QTest::addColumn<QString>("drawn"); // read back from the box's pixels
-    QTest::newRow("eleven whole digits: 2.3561E+10, not 2.356E+10") << "99999"
-                                                                    << "3"
-                                                                    << "2.3561E+10";
-    QTest::newRow("negative, eight whole digits: -14938595…, not -1.494E+07") << "2518"
-                                                                              << "-3"
-                                                                              << "-14938595…";
+    QTest::addColumn<bool>("toolTip"); // the whole total in the tooltip: not drawn whole
+    QTest::newRow("eleven whole digits: 2.3561E+10, not 2.356E+10")
+        << "99999"
+        << "3" << 0 << "2.3561E+10" << true;
+    QTest::newRow("negative, eight whole digits: -14938595…, not -1.494E+07")
+        << "2518"
+        << "-3" << 0 << "-14938595…" << true;
+    QTest::newRow("as wide as the text rectangle, 59 px at 8 pt: whole, no tooltip")
+        << "85"
+        << "20" << 8 << "113486.69" << false;
 }
 
 // The fitted total has the whole text rectangle: the pixel the toolkit keeps beside a text for
-// the cursor is one the fitted total never draws, and it can be a longer form's.
+// the cursor is one the fitted total never draws, and it can be a longer form's. A total that
+// fits it is drawn whole, and its tooltip need not hold it.
 void TestForm8::fittedTotalTakesTheCursorsPixel()
 {
     QFETCH(QString, diameter);
     QFETCH(QString, count);
+    QFETCH(int, pointSize);
     QFETCH(QString, drawn);
-    QLineEdit *result = ShowTotalOf(diameter, count, 0);
+    QFETCH(bool, toolTip);
+    QLineEdit *result = ShowTotalOf(diameter, count, pointSize);
+    QCOMPARE(result->toolTip(), toolTip ? result->text() : QString());
     const QImage image = result->grab().toImage();
     const QImage empty = DrawnEmpty(result);
     QCOMPARE(ReadDrawnNumber(image, empty, InsideFrame(result), result->font()), drawn);
