@@ -19,7 +19,7 @@ const kPixelsPerPoint = 96 / 72;
 // box and what draws over it, on which style.css draws the sign at each edge that cuts the text,
 // by the core's rule: the box scrolled so far from its text's start, the text so wide, seen in so
 // much room. drawnWhole(input) says where a box's text is drawn otherwise, uncut. Returns the
-// function that shows a box's signs anew, for a text the page sets.
+// function that shows a box's signs anew, for a box the page draws anew.
 function showCutSigns(core, inputs, drawnWhole) {
     const signs = new Map(
         inputs.map((input) => {
@@ -49,9 +49,6 @@ function showCutSigns(core, inputs, drawnWhole) {
     for (const input of inputs)
         for (const type of ["input", "scroll", "select", "focus", "blur", "keyup", "pointerup"])
             input.addEventListener(type, () => showCut(input));
-    document.addEventListener("selectionchange", () => {
-        if (signs.has(document.activeElement)) showCut(document.activeElement);
-    });
     const showAll = () => inputs.forEach(showCut);
     addEventListener("resize", showAll);
     document.fonts.ready.then(showAll);
@@ -237,7 +234,6 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
             // selection is set).
             if (document.activeElement === input) input.setSelectionRange(0, 0);
             input.scrollLeft = 0;
-            showCut(input);
             if (input === result) drawResult();
         },
         showCue(box, cue) {
