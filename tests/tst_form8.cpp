@@ -192,8 +192,6 @@ private slots:
     void cutNumberShowsItsCut_data();
     void cutNumberShowsItsCut();
     void compositionShowsItsCut();
-    void editedTotalShowsItsCut_data();
-    void editedTotalShowsItsCut();
     void wideTotalIsNeverDrawnCut_data();
     void wideTotalIsNeverDrawnCut();
     void fittedTotalReadsAsTheTotal_data();
@@ -907,42 +905,6 @@ void TestForm8::compositionShowsItsCut()
     QCOMPARE(EdgesSigned(composing, empty, inside), QStringLiteral("left"));
 }
 
-void TestForm8::editedTotalShowsItsCut_data()
-{
-    QTest::addColumn<bool>("reversed"); // the right-to-left layout of -reverse
-    QTest::newRow("left to right") << false;
-    QTest::newRow("right to left") << true;
-}
-
-// The result box draws a wide total fitted, whole and uncut, and so with no sign of a cut, until
-// the user edits it. A press into the focused box puts the caret down, and the box then shows the
-// toolkit's layout of the whole total, at the box's own size: "23560778" of 23560778777.36, which
-// reads a thousand times smaller, unless the sign shows it cut. It moves with the caret.
-void TestForm8::editedTotalShowsItsCut()
-{
-    QFETCH(bool, reversed);
-    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
-    if (reversed)
-        QApplication::setLayoutDirection(Qt::RightToLeft);
-    QLineEdit *result = ShowTotalOf(QStringLiteral("99999"), QStringLiteral("3"), 0);
-    QCOMPARE(result->text(), QStringLiteral("23560778777.36"));
-    const QImage fitted = result->grab().toImage();
-    const QPoint middle(result->width() / 2, result->height() / 2);
-    QTest::mouseClick(result, Qt::LeftButton, {}, middle);
-    QCOMPARE(result->selectedText(), result->text());
-    QTest::mouseClick(result, Qt::LeftButton, {}, middle);
-    QVERIFY(!result->hasSelectedText());
-    const QImage placed = result->grab().toImage();
-    QTest::keyClick(result, Qt::Key_End);
-    const QImage atEnd = result->grab().toImage();
-    const QImage empty = DrawnEmpty(result);
-    const QRect inside = InsideFrame(result);
-    QCOMPARE(EdgesSigned(placed, empty, inside), QStringLiteral("right"));
-    QCOMPARE(EdgesSigned(atEnd, empty, inside), QStringLiteral("left"));
-    result->clearFocus();
-    QCOMPARE(EdgesSigned(fitted, DrawnEmpty(result), inside), QStringLiteral("none"));
-}
-
 void TestForm8::wideTotalIsNeverDrawnCut_data()
 {
     QTest::addColumn<QString>("diameter");
@@ -1155,8 +1117,9 @@ void TestForm8::firstPressSelectsTheWholeTotal_data()
 // The press that brings the focus into the result box selects its whole text: the fitted form
 // stays drawn, highlighted, and reads back from its pixels as the total; a copy takes the whole
 // total. A second press puts the caret down as in any box, and the box, being edited, then draws
-// as any box, the toolkit's layout of its whole text, which a wide total overruns: its digits
-// reach the edge where the box clips them.
+// as any box, the toolkit's layout of its whole text at the box's own size, which a wide total
+// overruns: "23560778" of it would read a thousand times smaller, but for the sign of the cut at
+// the edge it runs past, which moves with the caret. The fitted total, whole, has no such sign.
 void TestForm8::firstPressSelectsTheWholeTotal()
 {
     QFETCH(bool, reversed);
@@ -1168,6 +1131,7 @@ void TestForm8::firstPressSelectsTheWholeTotal()
     QCOMPARE(result->text(), total);
     QVERIFY(!result->hasFocus());
 
+    const QImage fitted = result->grab().toImage();
     const QPoint middle(result->width() / 2, result->height() / 2);
     QTest::mouseClick(result, Qt::LeftButton, {}, middle);
     QVERIFY(result->hasFocus());
@@ -1181,9 +1145,13 @@ void TestForm8::firstPressSelectsTheWholeTotal()
     QVERIFY(!result->hasSelectedText());
     QCOMPARE(result->text(), total);
     const QImage edited = result->grab().toImage();
+    QTest::keyClick(result, Qt::Key_End);
+    const QImage atEnd = result->grab().toImage();
 
     const QImage empty = DrawnEmpty(result);
     const QRect inside = InsideFrame(result);
+    QCOMPARE(EdgesSigned(edited, empty, inside), QStringLiteral("right"));
+    QCOMPARE(EdgesSigned(atEnd, empty, inside), QStringLiteral("left"));
     const InkColumns editedInk = FindInk(edited, empty, inside);
     QVERIFY2(editedInk.left <= inside.left() + 1 || editedInk.right >= inside.right() - 1,
         qPrintable(QStringLiteral("being edited, ink from x = %1 to %2, the inside from %3 to %4")
@@ -1202,6 +1170,8 @@ void TestForm8::firstPressSelectsTheWholeTotal()
     const QString read = ReadDrawnNumber(plain, empty, inside, result->font());
     QVERIFY2(ReadsAs(read.toStdString(), total.toDouble()),
         qPrintable(QStringLiteral("%1 is drawn as %2").arg(total, read)));
+    result->clearFocus();
+    QCOMPARE(EdgesSigned(fitted, DrawnEmpty(result), inside), QStringLiteral("none"));
 }
 
 // A right press is the other way into the result box to copy its total: the press that brings the
