@@ -17,7 +17,7 @@ class QStyleOptionFrame;
 // two that a hand moves the mouse while it clicks is no drag, and keeps a whole number selected.
 // Left for another control, it shows the number's start, as a browser's box does: a number wider
 // than the box, scrolled to where it was typed, would read as a smaller one. Wherever its text runs
-// past an edge, the text fades out into the box there, so that a cut number is seen to be cut.
+// past an edge, a small triangle there points past it, so that a cut number is seen to be cut.
 class NumberBox : public QLineEdit
 {
     Q_OBJECT
