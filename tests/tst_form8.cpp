@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -54,6 +55,63 @@ QPoint AtPosition(QLineEdit *box, int position)
 QPoint MiddleOfCharacter(QLineEdit *box, int index)
 {
     return (AtPosition(box, index) + AtPosition(box, index + 1)) / 2;
+}
+
+// Whether a box, drawn, shows the sign of a cut at one edge of the inside of its frame: a small
+// triangle about the middle of the line, pointing past the edge, with nothing else about it. From
+// the edge inward: a bare column; four columns whose ink is one run each about the middle, each
+// as tall as the one before or taller (the first may be too thin to show), the last five pixels
+// at least; a bare column again.
+bool ShowsCutSign(const QImage &drawn, const QImage &empty, const QRect &inside, bool leftEdge)
+{
+    const auto inkRows = [&](int fromEdge) {
+        const int x = leftEdge ? inside.left() + fromEdge : inside.right() - fromEdge;
+        std::vector<int> rows;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            if (Contrast(drawn.pixel(x, y), empty.pixel(x, y)) >= 1.5)
+                rows.push_back(y);
+        return rows;
+    };
+    if (!inkRows(0).empty() || !inkRows(5).empty())
+        return false;
+    const double middle = inside.top() + inside.height() / 2.0;
+    int tallest = 0;
+    for (int fromEdge = 1; fromEdge <= 4; ++fromEdge) {
+        const std::vector<int> rows = inkRows(fromEdge);
+        if (rows.empty() && fromEdge == 1)
+            continue;
+        if (rows.empty())
+            return false;
+        const int run = rows.back() - rows.front() + 1;
+        const double centre = (rows.front() + rows.back() + 1) / 2.0;
+        if (run != int(rows.size()) || std::abs(centre - middle) > 1.5 || run < tallest)
+            return false;
+        tallest = run;
+    }
+    return tallest >= 5;
+}
+
+// Which edges of a box, drawn, show the sign of a cut: "left", "right", "both" or "none".
+QString EdgesSigned(const QImage &drawn, const QImage &empty, const QRect &inside)
+{
+    const bool left = ShowsCutSign(drawn, empty, inside, true);
+    const bool right = ShowsCutSign(drawn, empty, inside, false);
+    return left && right ? QStringLiteral("both")
+        : left           ? QStringLiteral("left")
+        : right          ? QStringLiteral("right")
+                         : QStringLiteral("none");
+}
+
+// Sends a box what an input method sends as the user composes: the text being composed, with the
+// input method's cursor at its end, and what it commits.
+void Compose(QLineEdit *box, const QString &preedit, const QString &commit = {})
+{
+    const QList<QInputMethodEvent::Attribute> cursor {
+        {QInputMethodEvent::Cursor, int(preedit.size()), 1, {}}};
+    QInputMethodEvent event(preedit, cursor);
+    if (!commit.isEmpty())
+        event.setCommitString(commit);
+    QApplication::sendEvent(box, &event);
 }
 
 // A dark desktop theme, as Adwaita-dark gives it through the GTK platform theme.
@@ -121,6 +179,8 @@ private slots:
     void buttonCaptionReadsOnTheFaceItsStyleDraws();
     void badInputIsMarked_data();
     void badInputIsMarked();
+    void markWaitsForTheComposition_data();
+    void markWaitsForTheComposition();
     void overflowIsMarkedOnResult_data();
     void overflowIsMarkedOnResult();
     void markReadsUnderAnyPalette_data();
@@ -129,12 +189,17 @@ private slots:
     void wideTotalShowsItsStart();
     void leftBoxShowsItsNumbersStart_data();
     void leftBoxShowsItsNumbersStart();
+    void cutNumberShowsItsCut_data();
+    void cutNumberShowsItsCut();
+    void compositionShowsItsCut();
     void wideTotalIsNeverDrawnCut_data();
     void wideTotalIsNeverDrawnCut();
     void fittedTotalReadsAsTheTotal_data();
     void fittedTotalReadsAsTheTotal();
     void fittedTotalIsTheLargestThatFits_data();
     void fittedTotalIsTheLargestThatFits();
+    void fittedTotalTakesTheCursorsPixel_data();
+    void fittedTotalTakesTheCursorsPixel();
     void firstPressSelectsTheWholeTotal_data();
     void firstPressSelectsTheWholeTotal();
     void firstRightPressOffersTheWholeTotal();
@@ -516,6 +581,88 @@ void TestForm8::badInputIsMarked()
     QCOMPARE(edit->palette().color(QPalette::Base), normal);
 }
 
+void TestForm8::markWaitsForTheComposition_data()
+{
+    QTest::addColumn<QString>("start"); // in Text1
+    QTest::addColumn<int>("selectFrom");
+    QTest::addColumn<int>("selectLength");
+    QTest::addColumn<QStringList>("composed"); // each step of the composition
+    QTest::addColumn<QString>("committed"); // empty: given up; "Tab": left with the focus
+    QTest::addColumn<QString>("midText");
+    QTest::addColumn<double>("midDiameter");
+    QTest::addColumn<QString>("midReason");
+    QTest::addColumn<QString>("endText");
+    QTest::addColumn<double>("endDiameter");
+    QTest::addColumn<QString>("endReason");
+    const QString notANumber = QString::fromUtf8(kNotANumber) + QString::fromUtf8(kStillInUse);
+    QTest::newRow("ni over the selected 18, committed as a Chinese character: marked then")
+        << "18" << 0 << 2 << QStringList {"n", "ni"} << "你"
+        << "" << 18.0 << ""
+        << "你" << 18.0 << notANumber + "18";
+    QTest::newRow("a full-width number composed over the selected 18: never marked")
+        << "18" << 0 << 2 << QStringList {"１", "１８"} << "１８"
+        << "" << 18.0 << ""
+        << "１８" << 18.0 << "";
+    QTest::newRow("ni over the selected 18, given up: marked then, the box empty")
+        << "18" << 0 << 2 << QStringList {"n", "ni"} << ""
+        << "" << 18.0 << ""
+        << "" << 18.0 << notANumber + "18";
+    QTest::newRow("ni over the selected 18, the focus gone on: marked then")
+        << "18" << 0 << 2 << QStringList {"n", "ni"} << "Tab"
+        << "" << 18.0 << ""
+        << "" << 18.0 << notANumber + "18";
+    QTest::newRow("over the x of 2x: 2 stored at once, the mark kept until ５ is committed")
+        << "2x" << 1 << 1 << QStringList {"w", "wu"} << "５"
+        << "2" << 2.0 << notANumber + "18"
+        << "2５" << 25.0 << "";
+}
+
+// An input method's composition changes the box's text before the user has typed anything: its
+// first step takes the selected number away. Each change of the text runs the box's Change, which
+// stores what converts; the mark and its reason wait until the composition ends, and then show
+// for the text as it stands, drawn and said.
+void TestForm8::markWaitsForTheComposition()
+{
+    QFETCH(QString, start);
+    QFETCH(int, selectFrom);
+    QFETCH(int, selectLength);
+    QFETCH(QStringList, composed);
+    QFETCH(QString, committed);
+    QFETCH(QString, midText);
+    QFETCH(double, midDiameter);
+    QFETCH(QString, midReason);
+    QFETCH(QString, endText);
+    QFETCH(double, endDiameter);
+    QFETCH(QString, endReason);
+    QLineEdit *text1 = Box("Text1");
+    QCOMPARE(QApplication::focusWidget(), text1);
+    text1->setText(start);
+    text1->setSelection(selectFrom, selectLength);
+    const QColor markColour(255, 224, 224);
+    const QPoint besideText(text1->geometry().right() - 6, text1->geometry().center().y());
+    const auto drawnMarked = [&] {
+        return m_window->grab().toImage().pixelColor(besideText) == markColour;
+    };
+
+    for (const QString &step : composed) {
+        Compose(text1, step);
+        QCOMPARE(text1->text(), midText);
+        QCOMPARE(m_window->Model().Row(1).Diameter, midDiameter);
+        QCOMPARE(text1->toolTip(), midReason);
+        QCOMPARE(text1->accessibleDescription(), midReason);
+        QCOMPARE(drawnMarked(), !midReason.isEmpty());
+    }
+    if (committed == QStringLiteral("Tab"))
+        QTest::keyClick(text1, Qt::Key_Tab);
+    else
+        Compose(text1, {}, committed);
+    QCOMPARE(text1->text(), endText);
+    QCOMPARE(m_window->Model().Row(1).Diameter, endDiameter);
+    QCOMPARE(text1->toolTip(), endReason);
+    QCOMPARE(text1->accessibleDescription(), endReason);
+    QCOMPARE(drawnMarked(), !endReason.isEmpty());
+}
+
 void TestForm8::overflowIsMarkedOnResult_data()
 {
     QTest::addColumn<bool>("pressedBefore");
@@ -675,6 +822,91 @@ void TestForm8::leftBoxShowsItsNumbersStart()
         qPrintable(QStringLiteral("%1 is drawn as %2").arg(typed, read)));
 }
 
+void TestForm8::cutNumberShowsItsCut_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed"); // wider than the box
+    QTest::addColumn<int>(
+        "caret"); // after Home, so many presses of Right; -1: where typing left it
+    QTest::addColumn<bool>("reversed"); // the right-to-left layout of -reverse
+    QTest::addColumn<QString>("edges"); // those that show the sign
+    QTest::newRow("diameter, the caret at its end: cut at the left")
+        << "Text1"
+        << "1234567891" << -1 << false << "left";
+    QTest::newRow("diameter, the caret at its start: cut at the right")
+        << "Text3"
+        << "1234567891" << 0 << false << "right";
+    QTest::newRow("diameter, the caret moved past the right edge: cut at both")
+        << "Text6"
+        << "1234567891" << 8 << false << "both";
+    QTest::newRow("count, the caret at its end: cut at the left")
+        << "Text2"
+        << "32767.000" << -1 << false << "left";
+    QTest::newRow("count, the caret at its start: cut at the right")
+        << "Text4"
+        << "32767.000" << 0 << false << "right";
+    QTest::newRow("count, right to left, the caret at its end: cut at the left")
+        << "Text7"
+        << "32767.000" << -1 << true << "left";
+    QTest::newRow("diameter, right to left, the caret moved past the right edge: cut at both")
+        << "Text1"
+        << "1234567891" << 8 << true << "both";
+}
+
+// Where a box's text runs past an edge of its frame, a sign there says so: "1234567891" scrolled
+// to its end would read as 4567891, scrolled to its start as 1234567. Read back from the pixels:
+// the sign at each edge that cuts the number and at no other, under either layout, and none at
+// all once the number fits.
+void TestForm8::cutNumberShowsItsCut()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(int, caret);
+    QFETCH(bool, reversed);
+    QFETCH(QString, edges);
+    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    if (reversed)
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+    QLineEdit *edit = Box(qPrintable(box));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed);
+    if (caret >= 0) {
+        QTest::keyClick(edit, Qt::Key_Home);
+        for (int i = 0; i < caret; ++i)
+            QTest::keyClick(edit, Qt::Key_Right);
+    }
+    const QImage cut = edit->grab().toImage();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("18"));
+    const QImage fits = edit->grab().toImage();
+    const QImage empty = DrawnEmpty(edit);
+    const QRect inside = InsideFrame(edit);
+    QCOMPARE(EdgesSigned(cut, empty, inside), edges);
+    QCOMPARE(EdgesSigned(fits, empty, inside), QStringLiteral("none"));
+}
+
+// What an input method composes is drawn in the box, and so is the sign of its cut: composed at
+// the end of a number that fitted, it pushes the number's start past the left edge.
+void TestForm8::compositionShowsItsCut()
+{
+    QLineEdit *text1 = Box("Text1");
+    text1->setText(QStringLiteral("123456"));
+    QTest::keyClick(text1, Qt::Key_End);
+    const QImage fits = text1->grab().toImage();
+    // Without a cursor of its own in it, as some input methods send it: the cursor at its end.
+    QInputMethodEvent event(QStringLiteral("７８９"), {});
+    QApplication::sendEvent(text1, &event);
+    QCOMPARE(text1->text(), QStringLiteral("123456"));
+    const QImage composing = text1->grab().toImage();
+    Compose(text1, {}); // given up
+    const QImage empty = DrawnEmpty(text1);
+    const QRect inside = InsideFrame(text1);
+    QCOMPARE(EdgesSigned(fits, empty, inside), QStringLiteral("none"));
+    QCOMPARE(EdgesSigned(composing, empty, inside), QStringLiteral("left"));
+}
+
 void TestForm8::wideTotalIsNeverDrawnCut_data()
 {
     QTest::addColumn<QString>("diameter");
@@ -783,7 +1015,7 @@ void TestForm8::fittedTotalReadsAsTheTotal()
     QFont font = result->font();
     if (pointSize)
         font.setPointSize(pointSize);
-    const int room = TextRoom(result);
+    const int room = TextRect(result).width();
     const FittedText fitted = FitText(total, font, room);
     QVERIFY(TextFits(fitted.text, fitted.font, room));
     QVERIFY(fitted.font.pointSizeF() <= font.pointSizeF());
@@ -800,6 +1032,8 @@ void TestForm8::fittedTotalIsTheLargestThatFits_data()
     QTest::addColumn<int>("pointSize"); // of the result box; 0 keeps the toolkit's
     QTest::newRow("ten characters") << "2518"
                                     << "2" << 0;
+    QTest::newRow("nine characters, 8.5 pt in the cursor's pixel too") << "201"
+                                                                       << "20" << 0;
     QTest::newRow("nine characters, large desktop font") << "201"
                                                          << "20" << 20;
     QTest::newRow("seven characters, large desktop font") << "32"
@@ -809,7 +1043,8 @@ void TestForm8::fittedTotalIsTheLargestThatFits_data()
 }
 
 // A total drawn smaller is drawn at the largest quarter point at which it fits: a quarter point
-// more and it would not. The box draws it at that size: its ink is as wide as the text there.
+// more and it would not. The box draws it at that size: its ink is as wide as the text there. It
+// fits the whole text rectangle, with no pixel kept for a cursor that the fitted total never has.
 void TestForm8::fittedTotalIsTheLargestThatFits()
 {
     QFETCH(QString, diameter);
@@ -817,7 +1052,7 @@ void TestForm8::fittedTotalIsTheLargestThatFits()
     QFETCH(int, pointSize);
     QLineEdit *result = ShowTotalOf(diameter, count, pointSize);
     const QString total = result->text();
-    const int room = TextRoom(result);
+    const int room = TextRect(result).width();
     QVERIFY2(!TextFits(total, result->font(), room), "the total fits in the box's own size");
     const FittedText fitted = FitText(total, result->font(), room);
     QCOMPARE(fitted.text, total);
@@ -839,6 +1074,41 @@ void TestForm8::fittedTotalIsTheLargestThatFits()
                        .arg(advance)));
 }
 
+void TestForm8::fittedTotalTakesTheCursorsPixel_data()
+{
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("pointSize"); // of the result box; 0 keeps the toolkit's
+    QTest::addColumn<QString>("drawn"); // read back from the box's pixels
+    QTest::addColumn<bool>("toolTip"); // the whole total in the tooltip: not drawn whole
+    QTest::newRow("eleven whole digits: 2.3561E+10, not 2.356E+10")
+        << "99999"
+        << "3" << 0 << "2.3561E+10" << true;
+    QTest::newRow("negative, eight whole digits: -14938595…, not -1.494E+07")
+        << "2518"
+        << "-3" << 0 << "-14938595…" << true;
+    QTest::newRow("as wide as the text rectangle, 59 px at 8 pt: whole, no tooltip")
+        << "85"
+        << "20" << 8 << "113486.69" << false;
+}
+
+// The fitted total has the whole text rectangle: the pixel the toolkit keeps beside a text for
+// the cursor is one the fitted total never draws, and it can be a longer form's. A total that
+// fits it is drawn whole, and its tooltip need not hold it.
+void TestForm8::fittedTotalTakesTheCursorsPixel()
+{
+    QFETCH(QString, diameter);
+    QFETCH(QString, count);
+    QFETCH(int, pointSize);
+    QFETCH(QString, drawn);
+    QFETCH(bool, toolTip);
+    QLineEdit *result = ShowTotalOf(diameter, count, pointSize);
+    QCOMPARE(result->toolTip(), toolTip ? result->text() : QString());
+    const QImage image = result->grab().toImage();
+    const QImage empty = DrawnEmpty(result);
+    QCOMPARE(ReadDrawnNumber(image, empty, InsideFrame(result), result->font()), drawn);
+}
+
 void TestForm8::firstPressSelectsTheWholeTotal_data()
 {
     QTest::addColumn<bool>("reversed"); // the right-to-left layout of -reverse
@@ -849,8 +1119,9 @@ void TestForm8::firstPressSelectsTheWholeTotal_data()
 // The press that brings the focus into the result box selects its whole text: the fitted form
 // stays drawn, highlighted, and reads back from its pixels as the total; a copy takes the whole
 // total. A second press puts the caret down as in any box, and the box, being edited, then draws
-// as any box, the toolkit's layout of its whole text, which a wide total overruns: its digits
-// reach the edge where the box clips them.
+// as any box, the toolkit's layout of its whole text at the box's own size, which a wide total
+// overruns: "23560778" of it would read a thousand times smaller, but for the sign of the cut at
+// the edge it runs past, which moves with the caret. The fitted total, whole, has no such sign.
 void TestForm8::firstPressSelectsTheWholeTotal()
 {
     QFETCH(bool, reversed);
@@ -862,6 +1133,7 @@ void TestForm8::firstPressSelectsTheWholeTotal()
     QCOMPARE(result->text(), total);
     QVERIFY(!result->hasFocus());
 
+    const QImage fitted = result->grab().toImage();
     const QPoint middle(result->width() / 2, result->height() / 2);
     QTest::mouseClick(result, Qt::LeftButton, {}, middle);
     QVERIFY(result->hasFocus());
@@ -875,9 +1147,13 @@ void TestForm8::firstPressSelectsTheWholeTotal()
     QVERIFY(!result->hasSelectedText());
     QCOMPARE(result->text(), total);
     const QImage edited = result->grab().toImage();
+    QTest::keyClick(result, Qt::Key_End);
+    const QImage atEnd = result->grab().toImage();
 
     const QImage empty = DrawnEmpty(result);
     const QRect inside = InsideFrame(result);
+    QCOMPARE(EdgesSigned(edited, empty, inside), QStringLiteral("right"));
+    QCOMPARE(EdgesSigned(atEnd, empty, inside), QStringLiteral("left"));
     const InkColumns editedInk = FindInk(edited, empty, inside);
     QVERIFY2(editedInk.left <= inside.left() + 1 || editedInk.right >= inside.right() - 1,
         qPrintable(QStringLiteral("being edited, ink from x = %1 to %2, the inside from %3 to %4")
@@ -896,6 +1172,8 @@ void TestForm8::firstPressSelectsTheWholeTotal()
     const QString read = ReadDrawnNumber(plain, empty, inside, result->font());
     QVERIFY2(ReadsAs(read.toStdString(), total.toDouble()),
         qPrintable(QStringLiteral("%1 is drawn as %2").arg(total, read)));
+    result->clearFocus();
+    QCOMPARE(EdgesSigned(fitted, DrawnEmpty(result), inside), QStringLiteral("none"));
 }
 
 // A right press is the other way into the result box to copy its total: the press that brings the

@@ -33,6 +33,9 @@
 //   core.pressSelectsWholeTotal(hadFocus) -> boolean
 //   core.hintForResult(cue, total, drawnWhole) -> { toolTip, description }
 //       the result box's rules of events/result_box_rules.h, as they are named there.
+//   core.cutEdges(textWidth, scrolledBy, room) -> { left, right }
+//       the edges of a box that cut its text (CutEdgesOf in events/text_cut.h), in CSS px: the
+//       text's width, how far the box is scrolled from its start, and the room it is seen in.
 //
 // The window's facts that the page is built from (positions, captions, colours, the cues' words)
 // are no part of the core: tools/window_facts.cpp writes them as JSON at build time.
@@ -44,6 +47,7 @@
 #include "events/form8_events.h"
 #include "events/input_cues.h"
 #include "events/result_box_rules.h"
+#include "events/text_cut.h"
 #include "events/window_texts.h"
 #include "model/bar_area_model.h"
 
@@ -133,6 +137,15 @@ val hintForResult(const std::string &cue, const std::string &total, bool drawnWh
     return said;
 }
 
+val cutEdges(double textWidth, double scrolledBy, double room)
+{
+    const CutEdges cut = CutEdgesOf(textWidth, scrolledBy, room);
+    val edges = val::object();
+    edges.set("left", cut.left);
+    edges.set("right", cut.right);
+    return edges;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(quillomet_core)
@@ -146,4 +159,5 @@ EMSCRIPTEN_BINDINGS(quillomet_core)
     emscripten::function("hintForResult", &hintForResult);
     emscripten::function("drawsFittedTotal", &DrawsFittedTotal);
     emscripten::function("pressSelectsWholeTotal", &PressSelectsWholeTotal);
+    emscripten::function("cutEdges", &cutEdges);
 }

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,11 +94,14 @@ void Form8::BuildControls()
         }
         case Kind::TextBox: {
             const Box box = *BoxNamed(control->name);
-            QLineEdit *edit = box == Box::Text5 ? new ResultBox(this) : new NumberBox(this);
+            NumberBox *edit = box == Box::Text5 ? new ResultBox(this) : new NumberBox(this);
             edit->setMaxLength(std::numeric_limits<int>::max()); // no limit, not Qt's 32767
             m_boxes[static_cast<std::size_t>(box)] = edit;
-            if (InputFor(box))
+            if (InputFor(box)) {
                 connect(edit, &QLineEdit::textChanged, this, [this, box] { OnChange(box); });
+                connect(edit, &NumberBox::CompositionEnded, this,
+                    [this, box] { OnCompositionEnded(box); });
+            }
             widget = edit;
             break;
         }
@@ -160,8 +164,23 @@ void Form8::SetText(Box box, const std::string &text)
 void Form8::OnChange(Box box)
 {
     const ModelResult result = m_events.Change(box);
-    ShowInputProblem(
-        BoxWidget(box), QString::fromStdString(ChangeCue(box, result, *this, m_model)));
+    const QString reason = QString::fromStdString(ChangeCue(box, result, *this, m_model));
+    std::optional<QString> &held = m_heldReasons[static_cast<std::size_t>(box)];
+    // A composition changes the text before the user has typed anything: its first step takes the
+    // selected number away. The mark would call the user wrong mid-word, so it waits for the end.
+    if (BoxWidget(box)->Composing()) {
+        held = reason;
+        return;
+    }
+    held.reset();
+    ShowInputProblem(BoxWidget(box), reason);
+}
+
+void Form8::OnCompositionEnded(Box box)
+{
+    std::optional<QString> &held = m_heldReasons[static_cast<std::size_t>(box)];
+    if (held)
+        ShowInputProblem(BoxWidget(box), *std::exchange(held, std::nullopt));
 }
 
 void Form8::OnCommand1Click()

@@ -5,11 +5,13 @@
 #include "model/bar_area_model.h"
 
 #include <QPixmap>
+#include <QString>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
-class QLineEdit;
+class NumberBox;
 
 // The calculator's one window. It owns the model, builds its controls from the control table,
 // and hands its events to the event procedures. It is filled with the start values before it is
@@ -32,13 +34,16 @@ private:
 
     void BuildControls();
     void OnChange(Box box);
+    void OnCompositionEnded(Box box);
     void OnCommand1Click();
-    QLineEdit *BoxWidget(Box box) const { return m_boxes[static_cast<std::size_t>(box)]; }
+    NumberBox *BoxWidget(Box box) const { return m_boxes[static_cast<std::size_t>(box)]; }
     const QPixmap &Background();
 
     BarAreaModel m_model;
     Form8Events m_events {m_model, *this};
-    std::array<QLineEdit *, 7> m_boxes {};
+    std::array<NumberBox *, 7> m_boxes {};
+    // The reason of a box's last Change, while an input method composes in it.
+    std::array<std::optional<QString>, 7> m_heldReasons {};
     QPixmap m_background;
     QPixmap m_sharpBackground; // at twice the resolution, taken when a screen first needs it
 };

@@ -16,7 +16,7 @@ const char *const kProblemProperty = "inputProblem";
 void UpdateHint(QLineEdit *box, bool offersWholeText)
 {
     const QString reason = box->property(kProblemProperty).toString();
-    const bool drawnWhole = !offersWholeText || TextFits(box->text(), box->font(), TextRoom(box));
+    const bool drawnWhole = !offersWholeText || TextFits(box->text(), box->font(), FittedRoom(box));
     const ResultHint hint =
         HintForResult(reason.toStdString(), box->text().toStdString(), drawnWhole);
     const QString toolTip = QString::fromStdString(hint.toolTip);

@@ -57,11 +57,11 @@ void ResultBox::mousePressEvent(QMouseEvent *event)
 void ResultBox::paintEvent(QPaintEvent *event)
 {
     // Being edited, the box draws as any other: its cursor and a part of it selected go with the
-    // toolkit's own layout of the whole text.
+    // toolkit's own layout of the whole text. So does a total that fits beside the cursor's pixel,
+    // which the toolkit keeps free even where it draws no cursor.
     const bool selectedWhole = WholeNumberSelected();
-    const int room = TextRoom(this);
     if (!DrawsFittedTotal(hasFocus(), hasSelectedText(), selectedWhole)
-        || TextFits(text(), font(), room)) {
+        || TextFits(text(), font(), TextRoom(this))) {
         NumberBox::paintEvent(event);
         return;
     }
@@ -69,7 +69,7 @@ void ResultBox::paintEvent(QPaintEvent *event)
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const FittedText shown = FitText(text(), font(), room);
+    const FittedText shown = FitText(text(), font(), FittedRoom(this));
     // As the toolkit's own box lays out a number: in the direction of the text itself, which is
     // left to right for digits under any layout, and aligned after that direction.
     const Qt::LayoutDirection direction =

@@ -14,6 +14,48 @@
 
 const kPixelsPerPoint = 96 / 72;
 
+// The sign of a cut: where a box's text runs past an edge, a small mark at that edge, so that a
+// number cut there is not read as a shorter one. Each box gets a layer over its inside, after the
+// box and what draws over it, on which style.css draws the sign at each edge that cuts the text,
+// by the core's rule: the box scrolled so far from its text's start, the text so wide, seen in so
+// much room. drawnWhole(input) says where a box's text is drawn otherwise, uncut. Returns the
+// function that shows a box's signs anew, for a box the page draws anew.
+function showCutSigns(core, inputs, drawnWhole) {
+    const signs = new Map(
+        inputs.map((input) => {
+            const sign = document.createElement("span");
+            sign.className = "cut";
+            sign.setAttribute("aria-hidden", "true");
+            const drawer = input.nextElementSibling;
+            (drawer?.classList.contains("shown") ? drawer : input).after(sign);
+            return [input, sign];
+        }),
+    );
+    function showCut(input) {
+        const sign = signs.get(input);
+        const cut = drawnWhole(input)
+            ? { left: false, right: false }
+            : core.cutEdges(input.scrollWidth, input.scrollLeft, input.clientWidth);
+        if (cut.left || cut.right) {
+            sign.style.left = `${input.offsetLeft + input.clientLeft}px`;
+            sign.style.top = `${input.offsetTop + input.clientTop}px`;
+            sign.style.width = `${input.clientWidth}px`;
+            sign.style.height = `${input.clientHeight}px`;
+        }
+        sign.classList.toggle("left", cut.left);
+        sign.classList.toggle("right", cut.right);
+    }
+    // Typing, the caret's moves and a selection scroll a box; a late font lays its text anew.
+    for (const input of inputs)
+        for (const type of ["input", "scroll", "select", "focus", "blur", "keyup", "pointerup"])
+            input.addEventListener(type, () => showCut(input));
+    const showAll = () => inputs.forEach(showCut);
+    addEventListener("resize", showAll);
+    document.fonts.ready.then(showAll);
+    showAll();
+    return showCut;
+}
+
 // Whether the browser runs WebAssembly at all: the smallest module there is, its header alone.
 async function canRunWebAssembly() {
     try {
@@ -82,6 +124,10 @@ export async function start(loadCore, { core: coreOptions = {}, serviceWorker } 
         document.getElementById(failed).hidden = false;
         return;
     }
+
+    // A box whose text runs past an edge shows a sign there; the fitted total is drawn whole.
+    const fittedWhole = (input) => input === result && !shown.hidden;
+    const showCut = showCutSigns(core, Object.values(boxes), fittedWhole);
 
     // --- the result box: the whole total is its value; a total too wide is drawn shorter ---
 
@@ -175,6 +221,7 @@ export async function start(loadCore, { core: coreOptions = {}, serviceWorker } 
         }
         const hint = core.hintForResult(cues[result.id], text, fit.whole);
         showHint(result, hint.toolTip, hint.description);
+        showCut(result);
     }
 
     // --- marks: the reason as tooltip, accessible description and visible line; aria-invalid ---
