@@ -173,6 +173,7 @@ function styleCss(urls) {
     return fillTemplate("style.css", /\/\*[\s\S]*?\*\/\n?/g, {
         fontUrl: urls.font,
         backgroundUrl: urls.background,
+        backgroundShade,
         clientWidth: table.clientWidth,
         clientHeight: table.clientHeight,
         labelPointSize: table.labelPointSize,
@@ -186,7 +187,7 @@ function styleCss(urls) {
     });
 }
 
-function htmlPage({ csp, head }) {
+function htmlPage({ csp, head, early }) {
     return fillTemplate("index.html", /<!--[\s\S]*?-->\n?/g, {
         csp: escapeHtml(csp),
         title: escapeHtml(table.title),
@@ -196,6 +197,7 @@ function htmlPage({ csp, head }) {
         clientWidth: table.clientWidth,
         clientHeight: table.clientHeight,
         controls: [...labels, ...focusable].map(controlHtml).join("\n"),
+        early: `<script>${early}</script>`,
         cues: boxNames.map((name) => `<span id="${name}-cue" hidden></span>`).join("\n"),
     });
 }
@@ -239,11 +241,45 @@ run("cwebp", [
     "-o",
     path.join(work, "background.webp"),
 ]);
+run("dwebp", [
+    "-quiet",
+    path.join(work, "background.webp"),
+    "-ppm",
+    "-o",
+    path.join(work, "background.ppm"),
+]);
 fs.copyFileSync(path.join(assets, "fonts", fontFile), path.join(work, fontFile));
 run("woff2_compress", [path.join(work, fontFile)]);
 const background = fs.readFileSync(path.join(work, "background.webp"));
+const backgroundShade = shadeOf(fs.readFileSync(path.join(work, "background.ppm")));
 const font = fs.readFileSync(path.join(work, fontFile.replace(/\.otf$/, ".woff2")));
 fs.rmSync(work, { recursive: true });
+
+// What stands in the picture's place until it arrives: its mean colour in each of a few bands from
+// top to bottom, as a gradient, so that a caption is drawn on about the colour it will stand on.
+// From the picture as dwebp decodes it, a binary PPM (P6, 8 bits).
+function shadeOf(ppm) {
+    const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.toString("latin1", 0, 64));
+    if (!header) {
+        console.error("make_page.mjs: dwebp wrote no 8-bit PPM");
+        process.exit(1);
+    }
+    const [width, height] = [Number(header[1]), Number(header[2])];
+    const pixels = ppm.subarray(header[0].length);
+    const kBands = 24;
+    const stops = [];
+    for (let band = 0; band < kBands; ++band) {
+        const [top, bottom] = [band, band + 1].map((b) => Math.round((b * height) / kBands));
+        const sum = [0, 0, 0];
+        for (let i = top * width * 3; i < bottom * width * 3; ++i) sum[i % 3] += pixels[i];
+        const hex = sum
+            .map((v) => Math.round(v / ((bottom - top) * width)))
+            .map((v) => v.toString(16).padStart(2, "0"))
+            .join("");
+        stops.push(`#${hex} ${top}px ${bottom}px`);
+    }
+    return `linear-gradient(${stops.join(", ")})`;
+}
 
 // Every file but the page and the worker is named after its content (name.0123456789ab.ext):
 // a name is always the same bytes, which any cache may keep for good, and a page of one build
@@ -291,6 +327,17 @@ function shortened(code, { module }) {
     return done.stdout;
 }
 
+// The start that runs as the form is parsed (web/page/early.js): inline, so that it needs no
+// request of its own, and allowed by its hash.
+const earlyJs = shortened(fs.readFileSync(path.join(pageSources, "early.js"), "utf8"), {
+    module: false,
+});
+if (/<\/script|<!--/i.test(earlyJs)) {
+    console.error("make_page.mjs: early.js cannot stand inline");
+    process.exit(1);
+}
+const sha = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
+
 const appName = writeHashed(
     "app",
     ".js",
@@ -334,10 +381,10 @@ const manifestName = writeHashed(
     ) + "\n",
 );
 
-// The page's own files only, and what WebAssembly needs; no 'unsafe-eval', no inline code.
+// The page's own files only, the start by its hash, and what WebAssembly needs; no 'unsafe-eval'.
 const siteCsp = [
     "default-src 'none'",
-    "script-src 'self' 'wasm-unsafe-eval'",
+    `script-src 'self' ${sha(earlyJs)} 'wasm-unsafe-eval'`,
     "style-src 'self'",
     "img-src 'self'",
     "font-src 'self'",
@@ -356,12 +403,15 @@ write(
             `<link rel="manifest" href="${manifestName}">`,
             `<link rel="stylesheet" href="${styleName}">`,
             `<link rel="preload" href="${fontName}" as="font" type="font/woff2" crossorigin>`,
+            // The picture is the page's largest paint: asked for with the style, not after it.
+            `<link rel="preload" href="${backgroundName}" as="image" type="image/webp">`,
             `<link rel="modulepreload" href="${coreName}">`,
             // The core fetches its .wasm only once its script runs: asked for now, it comes with the
             // script instead of a round trip later (the loader's fetch is same-origin, as this).
             `<link rel="preload" href="${wasmName}" as="fetch" type="application/wasm" crossorigin>`,
             `<script type="module" src="${appName}"></script>`,
         ],
+        early: earlyJs,
     }),
 );
 
@@ -411,12 +461,11 @@ const singleStyle = styleCss({
     font: dataUrlOf("font/woff2", font),
     background: dataUrlOf("image/webp", background),
 });
-const sha = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
 // Opened from disk the page has no origin of its own to allow: its one script and its one style
 // by their hashes, its picture, font and icon as data: URLs, and nothing to connect to.
 const singleCsp = [
     "default-src 'none'",
-    `script-src ${sha(singleScript)} 'wasm-unsafe-eval'`,
+    `script-src ${sha(singleScript)} ${sha(earlyJs)} 'wasm-unsafe-eval'`,
     `style-src ${sha(singleStyle)}`,
     "img-src data:",
     "font-src data:",
@@ -433,6 +482,7 @@ fs.writeFileSync(
             `<style>${singleStyle}</style>`,
             `<script type="module">${singleScript}</script>`,
         ],
+        early: earlyJs,
     }),
 );
 

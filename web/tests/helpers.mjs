@@ -201,12 +201,15 @@ export async function waitUntil(
 // the requests whose path matches, until released: a core that arrives late on a slow link.
 // It answers 404 to the paths that `refuse` matches (a service worker, whose cache would answer
 // in its place where a driver cannot keep workers out), forwards everything else at once, and
-// lets the browser cache nothing, so that a reload asks again. Starts released.
+// lets the browser cache nothing, so that a reload asks again. Starts released. `requested` lists
+// the paths asked for, in order.
 export async function holdBack(origin, pattern, { refuse } = {}) {
     let holding = false;
     const waiting = [];
+    const requested = [];
     const server = http.createServer((request, response) => {
         const name = new URL(request.url, origin).pathname;
+        requested.push(name);
         if (refuse?.test(name)) {
             response.writeHead(404).end();
             return;
@@ -236,6 +239,7 @@ export async function holdBack(origin, pattern, { refuse } = {}) {
     const url = `http://127.0.0.1:${server.address().port}/`;
     return {
         url,
+        requested,
         hold: () => {
             holding = true;
         },
