@@ -144,14 +144,14 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
     }
 
     // The visible reason, below the form on every device (a touch screen shows no tooltip): the
-    // focused box's, else the result box's after a press that gave no total. Its box's top in the
-    // form, for a phone on its side, which shows the reason level with the box.
+    // focused box's, else the result box's after a press that gave no total. Its box's lower edge
+    // in the form, for a phone on its side, which shows the reason level with the box.
     function showReason() {
         const focused = boxes[document.activeElement?.id];
         const box = focused && cues[focused.id] ? focused : result;
         const reason = cues[box.id];
         if (reasonLine.textContent !== reason) reasonLine.textContent = reason;
-        reasonLine.style.setProperty("--box-top", box.offsetTop);
+        reasonLine.style.setProperty("--box-bottom", box.offsetTop + box.offsetHeight);
     }
 
     // While Load runs, the boxes read as empty, as the window's are when it is created, whatever
