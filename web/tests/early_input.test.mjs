@@ -28,14 +28,20 @@ const texts = (page) =>
             [...document.querySelectorAll("#form input")].map((input) => [input.id, input.value]),
         ),
     );
+// A context whose page the test reads while it loads: WebKit's driver would wait for the load
+// event, which a held script holds, before each evaluation.
+const whileLoading = (options) =>
+    site.browser.newContext({
+        viewport: { width: 800, height: 600 },
+        serviceWorkers: "block",
+        ...(site.browser.engine === "webkit" ? { pageLoadStrategy: "none" } : {}),
+        ...options,
+    });
+
 // The page as a slow link shows it: loaded once, then reloaded with its script and core held back,
 // until its first paint.
 async function pageWithoutCore(options = {}) {
-    const context = await site.browser.newContext({
-        viewport: { width: 800, height: 600 },
-        serviceWorkers: "block",
-        ...options,
-    });
+    const context = await whileLoading(options);
     const { page, problems } = await openPage(context, held.url);
     held.hold();
     await page.evaluate(() => {
@@ -176,9 +182,14 @@ const layout = (page) =>
         }),
     );
 
-test("the form stands at its size from the first paint: in a narrow window, nothing moves when the core is ready", async () => {
+test("the form stands at its size from the first paint: in a narrow window, nothing moves when the core is ready", async (t) => {
     const { context, page } = await pageWithoutCore({ viewport: { width: 300, height: 600 } });
     try {
+        // WebKit's MiniBrowser keeps its window wider than the form, for its own toolbar.
+        if ((await page.evaluate(() => innerWidth)) !== 300) {
+            t.skip("the browser's window cannot be narrower than the form");
+            return;
+        }
         const first = await layout(page);
         // The form takes the window's width, which is narrower than the form's own.
         const [, , , width] = first.find(([id]) => id === "stage");
@@ -257,10 +268,7 @@ async function eventually(condition, what, timeout = 5000) {
 
 test("the picture is asked for with the style, not once the style has arrived", async () => {
     const styleHeld = await holdBack(site.server.origin, /\.css$/, { refuse: /^\/sw\.js$/ });
-    const context = await site.browser.newContext({
-        viewport: { width: 800, height: 600 },
-        serviceWorkers: "block",
-    });
+    const context = await whileLoading();
     try {
         const page = await context.newPage();
         styleHeld.hold();
