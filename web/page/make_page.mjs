@@ -194,8 +194,6 @@ function htmlPage({ csp, head, early }) {
         description: escapeHtml(description),
         themeColour: table.colours.controlFace,
         head: head.join("\n"),
-        clientWidth: table.clientWidth,
-        clientHeight: table.clientHeight,
         controls: [...labels, ...focusable].map(controlHtml).join("\n"),
         early: `<script>${early}</script>`,
         cues: boxNames.map((name) => `<span id="${name}-cue" hidden></span>`).join("\n"),

@@ -143,7 +143,7 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
         showReason();
     }
 
-    // The visible reason, below the form on every device (a touch screen shows no tooltip): the
+    // The visible reason, by the form on every device (a touch screen shows no tooltip): the
     // focused box's, else the result box's after a press that gave no total. Its box's lower edge
     // in the form, for a phone on its side, which shows the reason level with the box.
     function showReason() {

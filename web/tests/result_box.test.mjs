@@ -430,12 +430,13 @@ describe(
     },
 );
 
-// Where the reason line stands: the controls it covers, and whether it lies wholly within the
-// visual viewport, the part of the page the screen shows.
-const reasonPlace = (page) =>
-    page.evaluate(() => {
+// Where the reason line stands: the controls it covers, whether it lies wholly within the visual
+// viewport, the part of the page the screen shows, and whether it ends level with the box.
+const reasonPlace = (page, box) =>
+    page.evaluate((id) => {
         const reason = document.getElementById("reason");
         const r = reason.getBoundingClientRect();
+        const b = document.getElementById(id).getBoundingClientRect();
         const covered = [...document.querySelectorAll("#form > *")]
             .filter((control) => {
                 const c = control.getBoundingClientRect();
@@ -453,10 +454,11 @@ const reasonPlace = (page) =>
                 r.top >= v.offsetTop &&
                 r.right <= v.offsetLeft + v.width + 0.5 &&
                 r.bottom <= v.offsetTop + v.height + 0.5,
+            level: r.bottom > b.top && r.bottom <= b.bottom + 0.5,
             rect: [r.left, r.top, r.right, r.bottom],
             view: [v.offsetLeft, v.offsetTop, v.width, v.height],
         };
-    });
+    }, box);
 
 // An emulated phone is Chromium's driver's own.
 describe("the reason on a phone on its side (Chromium)", { skip: !inChromium }, () => {
@@ -482,10 +484,11 @@ describe("the reason on a phone on its side (Chromium)", { skip: !inChromium }, 
                     (id) => document.getElementById(id).scrollIntoView({ block: "nearest" }),
                     box,
                 );
-                const place = await reasonPlace(page);
+                const place = await reasonPlace(page, box);
                 assert.equal(place.text, cue);
                 assert.deepEqual(place.covered, [], `${box} at 844×${height}`);
                 assert.ok(place.inView, `${box} at 844×${height}: ${JSON.stringify(place)}`);
+                assert.ok(place.level, `${box} at 844×${height}: ${JSON.stringify(place)}`);
             }
         }
         await context.close();
