@@ -254,7 +254,8 @@ const font = fs.readFileSync(path.join(work, fontFile.replace(/\.otf$/, ".woff2"
 fs.rmSync(work, { recursive: true });
 
 // What stands in the picture's place until it arrives: its mean colour in each of a few bands from
-// top to bottom, as a gradient, so that a caption is drawn on about the colour it will stand on.
+// top to bottom, as a gradient, so that a caption is drawn on about the colour it will stand on;
+// a band within a few levels of the one above it joins that one, which keeps the style short.
 // From the picture as dwebp decodes it, a binary PPM (P6, 8 bits).
 function shadeOf(ppm) {
     const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.toString("latin1", 0, 64));
@@ -265,18 +266,20 @@ function shadeOf(ppm) {
     const [width, height] = [Number(header[1]), Number(header[2])];
     const pixels = ppm.subarray(header[0].length);
     const kBands = 24;
+    const kLevels = 8;
     const stops = [];
     for (let band = 0; band < kBands; ++band) {
         const [top, bottom] = [band, band + 1].map((b) => Math.round((b * height) / kBands));
         const sum = [0, 0, 0];
         for (let i = top * width * 3; i < bottom * width * 3; ++i) sum[i % 3] += pixels[i];
-        const hex = sum
-            .map((v) => Math.round(v / ((bottom - top) * width)))
-            .map((v) => v.toString(16).padStart(2, "0"))
-            .join("");
-        stops.push(`#${hex} ${top}px ${bottom}px`);
+        const colour = sum.map((v) => Math.round(v / ((bottom - top) * width)));
+        const above = stops.at(-1);
+        if (above && colour.every((level, i) => Math.abs(level - above.colour[i]) <= kLevels))
+            above.bottom = bottom;
+        else stops.push({ colour, top, bottom });
     }
-    return `linear-gradient(${stops.join(", ")})`;
+    const hex = (colour) => colour.map((v) => v.toString(16).padStart(2, "0")).join("");
+    return `linear-gradient(${stops.map((b) => `#${hex(b.colour)} ${b.top}px ${b.bottom}px`).join(", ")})`;
 }
 
 // Every file but the page and the worker is named after its content (name.0123456789ab.ext):
