@@ -32,13 +32,9 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
 
     // --- before the core: the boxes take typing, a press waits for the core ---
 
-    // early.js, run as the form was parsed, has put the focus in the first box and takes the
-    // presses made before the core is ready; they show as the button held down.
-    const composing = new Set();
-    for (const input of Object.values(boxes)) {
-        input.addEventListener("compositionstart", () => composing.add(input));
-        input.addEventListener("compositionend", () => composing.delete(input));
-    }
+    // early.js, run as the form was parsed, has put the focus in the first box, marks a box while
+    // an input method composes in it (data-composing) and takes the presses made before the core
+    // is ready; they show as the button held down.
 
     const core = await createCore(coreOptions);
 
@@ -201,7 +197,8 @@ export async function start(createCore, { core: coreOptions = {}, serviceWorker 
                 input.value = startText; // a page written without its start texts
                 input.scrollLeft = 0;
             }
-            if (input.value !== startText && !composing.has(input)) calculator.change(box);
+            if (input.value !== startText && !input.hasAttribute("data-composing"))
+                calculator.change(box);
         }
     }
 

@@ -205,6 +205,37 @@ test("the form stands at its size from the first paint: in a narrow window, noth
     }
 });
 
+// An input method's composition is Chromium's driver's own.
+describe("an input method before the page's script (Chromium)", { skip: !inChromium }, () => {
+    test("a composition begun before the core is ready is read once committed, not before", async () => {
+        const { context, page } = await pageWithoutCore();
+        try {
+            const cdp = await context.newCDPSession(page);
+            // Over Text1's selected 18; "ｘ" would mark the box if its Change ran.
+            await cdp.send("Input.imeSetComposition", {
+                text: "ｘ",
+                selectionStart: 1,
+                selectionEnd: 1,
+            });
+            held.release();
+            await waitUntil(
+                page,
+                () => document.documentElement.dataset.ready === "true",
+                undefined,
+                { what: "the page to be ready" },
+            );
+            assert.equal(await page.getAttribute("#Text1", "aria-invalid"), null);
+            await cdp.send("Input.insertText", { text: "２５" });
+            assert.equal(await page.getAttribute("#Text1", "aria-invalid"), null);
+            await page.click("#Command1");
+            assert.equal((await texts(page)).Text5, "981.72"); // 25 × 25 × 3.1415 ÷ 4 × 2
+        } finally {
+            held.release();
+            await context.close();
+        }
+    });
+});
+
 // Layout shifts as the browser scores them, and a phone, are Chromium's driver's own.
 describe("on a phone, from the first paint (Chromium)", { skip: !inChromium }, () => {
     test("the core's arrival shifts nothing", async () => {
