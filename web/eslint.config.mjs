@@ -1,5 +1,5 @@
 // The JavaScript's lint rules: eslint's recommended set, plus what the C++ is held to as well (no
-// unused names, no shadowing, strict equality). The page's script runs in browsers, the worker in
+// unused names, no shadowing, strict equality). The page's scripts run in browsers, the worker in
 // a service worker, the generator and the tests under Node.
 import js from "@eslint/js";
 import globals from "globals";
@@ -18,6 +18,11 @@ export default [
         },
     },
     { files: ["page/page.js"], languageOptions: { globals: globals.browser } },
+    // The start runs inline as a classic script.
+    {
+        files: ["page/early.js"],
+        languageOptions: { globals: globals.browser, sourceType: "script" },
+    },
     {
         files: ["page/sw.js"],
         languageOptions: { globals: globals.serviceworker, sourceType: "script" },

@@ -174,6 +174,7 @@ function styleCss(urls) {
         fontUrl: urls.font,
         backgroundUrl: urls.background,
         sharpBackgroundUrl: urls.sharpBackground,
+        backgroundShade,
         clientWidth: table.clientWidth,
         clientHeight: table.clientHeight,
         labelPointSize: table.labelPointSize,
@@ -187,16 +188,15 @@ function styleCss(urls) {
     });
 }
 
-function htmlPage({ csp, head }) {
+function htmlPage({ csp, head, early }) {
     return fillTemplate("index.html", /<!--[\s\S]*?-->\n?/g, {
         csp: escapeHtml(csp),
         title: escapeHtml(table.title),
         description: escapeHtml(description),
         themeColour: table.colours.controlFace,
         head: head.join("\n"),
-        clientWidth: table.clientWidth,
-        clientHeight: table.clientHeight,
         controls: [...labels, ...focusable].map(controlHtml).join("\n"),
+        early: `<script>${early}</script>`,
         cues: boxNames.map((name) => `<span id="${name}-cue" hidden></span>`).join("\n"),
     });
 }
@@ -247,10 +247,47 @@ function formCorner(picture, scale) {
 }
 const background = formCorner("background.jpg", 1);
 const sharpBackground = formCorner("background@2x.jpg", 2);
+run("dwebp", [
+    "-quiet",
+    path.join(work, "background.webp"),
+    "-ppm",
+    "-o",
+    path.join(work, "background.ppm"),
+]);
+const backgroundShade = shadeOf(fs.readFileSync(path.join(work, "background.ppm")));
 fs.copyFileSync(path.join(assets, "fonts", fontFile), path.join(work, fontFile));
 run("woff2_compress", [path.join(work, fontFile)]);
 const font = fs.readFileSync(path.join(work, fontFile.replace(/\.otf$/, ".woff2")));
 fs.rmSync(work, { recursive: true });
+
+// What stands in the picture's place until it arrives: its mean colour in each of a few bands from
+// top to bottom, as a gradient, so that a caption is drawn on about the colour it will stand on;
+// a band within a few levels of the one above it joins that one, which keeps the style short.
+// From the picture as dwebp decodes it, a binary PPM (P6, 8 bits).
+function shadeOf(ppm) {
+    const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.toString("latin1", 0, 64));
+    if (!header) {
+        console.error("make_page.mjs: dwebp wrote no 8-bit PPM");
+        process.exit(1);
+    }
+    const [width, height] = [Number(header[1]), Number(header[2])];
+    const pixels = ppm.subarray(header[0].length);
+    const kBands = 24;
+    const kLevels = 8;
+    const stops = [];
+    for (let band = 0; band < kBands; ++band) {
+        const [top, bottom] = [band, band + 1].map((b) => Math.round((b * height) / kBands));
+        const sum = [0, 0, 0];
+        for (let i = top * width * 3; i < bottom * width * 3; ++i) sum[i % 3] += pixels[i];
+        const colour = sum.map((v) => Math.round(v / ((bottom - top) * width)));
+        const above = stops.at(-1);
+        if (above && colour.every((level, i) => Math.abs(level - above.colour[i]) <= kLevels))
+            above.bottom = bottom;
+        else stops.push({ colour, top, bottom });
+    }
+    const hex = (colour) => colour.map((v) => v.toString(16).padStart(2, "0")).join("");
+    return `linear-gradient(${stops.map((b) => `#${hex(b.colour)} ${b.top}px ${b.bottom}px`).join(", ")})`;
+}
 
 // Every file but the page and the worker is named after its content (name.0123456789ab.ext):
 // a name is always the same bytes, which any cache may keep for good, and a page of one build
@@ -299,6 +336,17 @@ function shortened(code, { module }) {
     return done.stdout;
 }
 
+// The start that runs as the form is parsed (web/page/early.js): inline, so that it needs no
+// request of its own, and allowed by its hash.
+const earlyJs = shortened(fs.readFileSync(path.join(pageSources, "early.js"), "utf8"), {
+    module: false,
+});
+if (/<\/script|<!--/i.test(earlyJs)) {
+    console.error("make_page.mjs: early.js cannot stand inline");
+    process.exit(1);
+}
+const sha = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
+
 const appName = writeHashed(
     "app",
     ".js",
@@ -342,10 +390,10 @@ const manifestName = writeHashed(
     ) + "\n",
 );
 
-// The page's own files only, and what WebAssembly needs; no 'unsafe-eval', no inline code.
+// The page's own files only, the start by its hash, and what WebAssembly needs; no 'unsafe-eval'.
 const siteCsp = [
     "default-src 'none'",
-    "script-src 'self' 'wasm-unsafe-eval'",
+    `script-src 'self' ${sha(earlyJs)} 'wasm-unsafe-eval'`,
     "style-src 'self'",
     "img-src 'self'",
     "font-src 'self'",
@@ -364,12 +412,15 @@ write(
             `<link rel="manifest" href="${manifestName}">`,
             `<link rel="stylesheet" href="${styleName}">`,
             `<link rel="preload" href="${fontName}" as="font" type="font/woff2" crossorigin>`,
+            // The picture is the page's largest paint: asked for with the style, not after it.
+            `<link rel="preload" href="${backgroundName}" as="image" type="image/webp">`,
             `<link rel="modulepreload" href="${coreName}">`,
             // The core fetches its .wasm only once its script runs: asked for now, it comes with the
             // script instead of a round trip later (the loader's fetch is same-origin, as this).
             `<link rel="preload" href="${wasmName}" as="fetch" type="application/wasm" crossorigin>`,
             `<script type="module" src="${appName}"></script>`,
         ],
+        early: earlyJs,
     }),
 );
 
@@ -427,12 +478,11 @@ const singleStyle = styleCss({
     background: dataUrlOf("image/webp", background),
     sharpBackground: dataUrlOf("image/webp", sharpBackground),
 });
-const sha = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
 // Opened from disk the page has no origin of its own to allow: its one script and its one style
 // by their hashes, its picture, font and icon as data: URLs, and nothing to connect to.
 const singleCsp = [
     "default-src 'none'",
-    `script-src ${sha(singleScript)} 'wasm-unsafe-eval'`,
+    `script-src ${sha(singleScript)} ${sha(earlyJs)} 'wasm-unsafe-eval'`,
     `style-src ${sha(singleStyle)}`,
     "img-src data:",
     "font-src data:",
@@ -449,6 +499,7 @@ fs.writeFileSync(
             `<style>${singleStyle}</style>`,
             `<script type="module">${singleScript}</script>`,
         ],
+        early: earlyJs,
     }),
 );
 

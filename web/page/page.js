@@ -86,30 +86,9 @@ export async function start(loadCore, { core: coreOptions = {}, serviceWorker } 
 
     // --- before the core: the boxes take typing, a press waits for the core ---
 
-    // The window's start: the focus in the first box with its start text selected, so that typing
-    // replaces it; unless the user has already gone into the page.
-    const first = form.querySelector("input");
-    if (document.activeElement === null || document.activeElement === document.body) {
-        first.focus();
-        first.select();
-    }
-    const composing = new Set();
-    for (const input of Object.values(boxes)) {
-        input.addEventListener("compositionstart", () => composing.add(input));
-        input.addEventListener("compositionend", () => composing.delete(input));
-    }
-    // A press before the core is ready is carried out once it is, after what was typed: the
-    // button keeps its place in the tab order and takes Space and Enter, and the total then
-    // matches the boxes as they stand. The page as written has it disabled, a press shown refused
-    // until this script is there to take it (and for good without JavaScript). Pressed early, the
-    // button stays drawn held down until then, so that the press does not look lost.
-    let pressedEarly = false;
-    const pressEarly = () => {
-        pressedEarly = true;
-        button.classList.add("held");
-    };
-    button.addEventListener("click", pressEarly);
-    button.disabled = false;
+    // early.js, run as the form was parsed, has put the focus in the first box, marks a box while
+    // an input method composes in it (data-composing) and takes the presses made before the core
+    // is ready; they show as the button held down.
 
     // Where the core does not come (its script or its .wasm missing, the network gone) or the
     // browser cannot run it, the page says which, above the form, and a press made meanwhile is
@@ -240,12 +219,15 @@ export async function start(loadCore, { core: coreOptions = {}, serviceWorker } 
         showReason();
     }
 
-    // The visible reason, below the form on every device (a touch screen shows no tooltip): the
-    // focused box's, else the result box's after a press that gave no total.
+    // The visible reason, by the form on every device (a touch screen shows no tooltip): the
+    // focused box's, else the result box's after a press that gave no total. Its box's lower edge
+    // in the form, for a phone on its side, which shows the reason level with the box.
     function showReason() {
         const focused = boxes[document.activeElement?.id];
-        const reason = (focused && cues[focused.id]) || cues[result.id];
+        const box = focused && cues[focused.id] ? focused : result;
+        const reason = cues[box.id];
         if (reasonLine.textContent !== reason) reasonLine.textContent = reason;
+        reasonLine.style.setProperty("--box-bottom", box.offsetTop + box.offsetHeight);
     }
 
     // While Load runs, the boxes read as empty, as the window's are when it is created, whatever
@@ -295,7 +277,8 @@ export async function start(loadCore, { core: coreOptions = {}, serviceWorker } 
                 input.value = startText; // a page written without its start texts
                 input.scrollLeft = 0;
             }
-            if (input.value !== startText && !composing.has(input)) calculator.change(box);
+            if (input.value !== startText && !input.hasAttribute("data-composing"))
+                calculator.change(box);
         }
     }
 
@@ -341,33 +324,11 @@ export async function start(loadCore, { core: coreOptions = {}, serviceWorker } 
         announcer.textContent = text;
     }
 
-    // Phones: the form takes the screen's width and keeps its proportions, no taller than the
-    // screen (a phone on its side, a tablet). On a desktop it keeps the control table's size
-    // unless the window is narrower. Only a new width scales it anew: a phone's keyboard coming
-    // up makes the window shorter, and the form must not shrink under the user's finger.
-    const coarse = matchMedia("(pointer: coarse)");
-    let scaledFor = -1;
-    function scaleToWidth(force) {
-        const width = Number(form.dataset.width);
-        const height = Number(form.dataset.height);
-        const room = document.documentElement.clientWidth;
-        if (room === scaledFor && force !== true) return;
-        scaledFor = room;
-        const tall = document.documentElement.clientHeight / height;
-        const scale = coarse.matches
-            ? Math.min(room / width, Math.max(tall, 1))
-            : Math.min(1, room / width);
-        form.style.transform = scale === 1 ? "" : `scale(${scale})`;
-        form.parentElement.style.width = `${width * scale}px`;
-        form.parentElement.style.height = `${height * scale}px`;
-    }
-    addEventListener("resize", scaleToWidth);
-    coarse.addEventListener("change", () => scaleToWidth(true));
-    scaleToWidth(true);
-
     takeUpEarlyInput();
     drawResult();
-    button.removeEventListener("click", pressEarly);
+    // A press before the core was ready is carried out now, after what was typed, so that the
+    // total matches the boxes as they stand.
+    const pressedEarly = button.classList.contains("held");
     button.addEventListener("click", press);
     if (pressedEarly) press();
     button.classList.remove("held");

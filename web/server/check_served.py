@@ -51,9 +51,11 @@ def check(origin):
         assert TYPES[suffix] in kind, f"{shown} served as {kind!r}"
         cache = headers.get("Cache-Control", "")
         if name in ("", "sw.js"):
-            # The page and the worker: the policy as a header, and asked anew at every visit.
+            # The page and the worker: the policy as a header (the site's scripts, the page's
+            # inline start by its hash, WebAssembly), and asked anew at every visit.
             policy = headers.get("Content-Security-Policy", "")
-            assert "script-src 'self' 'wasm-unsafe-eval'" in policy \
+            assert re.search(r"script-src 'self' 'sha256-[A-Za-z0-9+/]+=*' 'wasm-unsafe-eval';",
+                             policy) \
                 and "frame-ancestors 'none'" in policy, f"{shown}: policy {policy!r}"
             assert cache == "no-cache", f"{shown}: Cache-Control {cache!r}"
         else:

@@ -201,7 +201,8 @@ export async function waitUntil(
 // the requests whose path matches, until released: a core that arrives late on a slow link.
 // It answers 404 to the paths that `refuse` matches (a service worker, whose cache would answer
 // in its place where a driver cannot keep workers out), forwards everything else at once, and
-// lets the browser cache nothing, so that a reload asks again. Starts released.
+// lets the browser cache nothing, so that a reload asks again. Starts released. `requested` lists
+// the paths asked for, in order.
 // fail(pattern, how) answers the paths that match, the held ones among them, as a broken link
 // does: "missing" a 404, "lost" a connection dropped with no answer; fail() ends it.
 // withPageScript(code) puts a script before the page's own, from the page's origin, as a browser
@@ -216,8 +217,10 @@ export async function holdBack(origin, pattern, { refuse } = {}) {
         if (failing.how === "lost") response.socket.destroy();
         else response.writeHead(404).end();
     };
+    const requested = [];
     const server = http.createServer((request, response) => {
         const name = new URL(request.url, origin).pathname;
+        requested.push(name);
         if (refuse?.test(name)) {
             response.writeHead(404).end();
             return;
@@ -277,6 +280,7 @@ export async function holdBack(origin, pattern, { refuse } = {}) {
     const url = `http://127.0.0.1:${server.address().port}/`;
     return {
         url,
+        requested,
         hold: () => {
             holding = true;
         },

@@ -6,6 +6,7 @@
 // What only Chromium's driver can do (emulated phones, media and zoom, input methods, the
 // accessibility tree) is in "the page (Chromium)" at the end.
 import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -532,14 +533,22 @@ for (const engine of engines()) {
                     );
                     assert.equal(stored.caches.length, 1);
                     assert.match(stored.caches[0], /^quillomet-[0-9a-f]+$/);
-                    // The policy: own files and WebAssembly, no 'unsafe-eval', and the page works
-                    // under it.
+                    // The policy: own files, the one inline start by its hash, and WebAssembly, no
+                    // 'unsafe-eval', and the page works under it.
                     const csp = await attribute(
                         page,
                         "meta[http-equiv=Content-Security-Policy]",
                         "content",
                     );
-                    assert.match(csp, /script-src 'self' 'wasm-unsafe-eval'/);
+                    const inline = await page.evaluate(() =>
+                        [...document.scripts].filter((s) => !s.src).map((s) => s.textContent),
+                    );
+                    assert.equal(inline.length, 1);
+                    const hash = createHash("sha256").update(inline[0]).digest("base64");
+                    assert.ok(
+                        csp.includes(`script-src 'self' 'sha256-${hash}' 'wasm-unsafe-eval';`),
+                        csp,
+                    );
                     assert.doesNotMatch(csp, /'unsafe-eval'|'unsafe-inline'|\*/);
                     assert.deepEqual(problems, []);
                 } finally {

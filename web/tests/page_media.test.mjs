@@ -5,7 +5,8 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { inChromium, openPage, serveWithNode, singleFile } from "./helpers.mjs";
+import { inChromium, openPage, serveWithNode, singleFile, typeInto } from "./helpers.mjs";
+import { readPixels } from "./pixels.mjs";
 import { sharedSite } from "./shared_site.mjs";
 
 const site = sharedSite();
@@ -138,6 +139,60 @@ describe(
             }
             const pdf = (await page.pdf({ format: "A4" })).toString("latin1");
             assert.equal(pdf.match(/\/Type\s*\/Page\b/g).length, 1, "one sheet");
+            await context.close();
+        });
+
+        test("printed under a dark scheme with background graphics: the reason on white at the form's left, a fitted total inside its box's border", async () => {
+            const context = await site.browser.newContext({
+                serviceWorkers: "block",
+                viewport: { width: 800, height: 600 },
+            });
+            const { page } = await openPage(context, site.server.url);
+            // A total too wide for Text5, drawn fitted over it, and a marked box's reason.
+            await typeInto(page, "Text1", "1e150");
+            await typeInto(page, "Text2", "1");
+            await page.click("#Command1");
+            await typeInto(page, "Text3", "20x");
+            await page.emulateMedia({ media: "print", colorScheme: "dark" });
+            const printed = await page.evaluate(() => {
+                const reason = document.getElementById("reason");
+                // With background graphics on, the reason stands on the nearest background.
+                let under = reason;
+                while (under && /rgba\(.*, 0\)$/.test(getComputedStyle(under).backgroundColor))
+                    under = under.parentElement;
+                return {
+                    text: reason.textContent,
+                    ink: getComputedStyle(reason).color,
+                    background: under
+                        ? getComputedStyle(under).backgroundColor
+                        : "rgb(255, 255, 255)",
+                    left: reason.getBoundingClientRect().left,
+                    formLeft: document.getElementById("form").getBoundingClientRect().left,
+                    fitted: !document.getElementById("Text5-shown").hidden,
+                };
+            });
+            assert.ok(printed.text !== "" && printed.fitted, JSON.stringify(printed));
+            const ratio = contrast(printed.ink, printed.background);
+            assert.ok(ratio >= 4.5, `${printed.ink} on ${printed.background}`);
+            assert.equal(printed.left, printed.formLeft, "the reason at the form's left");
+            // Text5's border is drawn all round the fitted total: the box's outermost pixels dark.
+            const box = await page.evaluate(() => {
+                const r = document.getElementById("Text5").getBoundingClientRect();
+                return { x: r.left, y: r.top, width: r.width, height: r.height };
+            });
+            const { width, height, rgb } = await readPixels(
+                page,
+                await page.screenshot({ clip: box }),
+            );
+            const dark = (x, y) => {
+                const i = (y * width + x) * 3;
+                return (rgb[i] + rgb[i + 1] + rgb[i + 2]) / 3 < 128;
+            };
+            const edge = [];
+            for (let x = 0; x < width; ++x) edge.push(dark(x, 0), dark(x, height - 1));
+            for (let y = 0; y < height; ++y) edge.push(dark(0, y), dark(width - 1, y));
+            const drawn = edge.filter(Boolean).length / edge.length;
+            assert.ok(drawn > 0.9, `${(drawn * 100).toFixed(0)} % of the box's border drawn`);
             await context.close();
         });
 

@@ -475,6 +475,71 @@ describe(
     },
 );
 
+// Where the reason line stands: the controls it covers, whether it lies wholly within the visual
+// viewport, the part of the page the screen shows, and whether it ends level with the box.
+const reasonPlace = (page, box) =>
+    page.evaluate((id) => {
+        const reason = document.getElementById("reason");
+        const r = reason.getBoundingClientRect();
+        const b = document.getElementById(id).getBoundingClientRect();
+        const covered = [...document.querySelectorAll("#form > *")]
+            .filter((control) => {
+                const c = control.getBoundingClientRect();
+                return c.left < r.right && r.left < c.right && c.top < r.bottom && r.top < c.bottom;
+            })
+            .map((control) => control.id);
+        // The rectangle is the layout viewport's; the visual viewport lies at its offset in it.
+        const v = visualViewport;
+        return {
+            text: reason.innerText.trim(),
+            covered,
+            inView:
+                r.width > 0 &&
+                r.left >= v.offsetLeft &&
+                r.top >= v.offsetTop &&
+                r.right <= v.offsetLeft + v.width + 0.5 &&
+                r.bottom <= v.offsetTop + v.height + 0.5,
+            level: r.bottom > b.top && r.bottom <= b.bottom + 0.5,
+            rect: [r.left, r.top, r.right, r.bottom],
+            view: [v.offsetLeft, v.offsetTop, v.width, v.height],
+        };
+    }, box);
+
+// An emulated phone is Chromium's driver's own.
+describe("the reason on a phone on its side (Chromium)", { skip: !inChromium }, () => {
+    test("the focused box's reason is in view beside the form, covering no box, also with the keyboard up", async () => {
+        const { context, page } = await openForm({
+            viewport: { width: 844, height: 390 },
+            deviceScaleFactor: 3,
+            isMobile: true,
+            hasTouch: true,
+        });
+        // The top box and the lowest: a reason below the form is off the screen for both.
+        for (const box of ["Text1", "Text7"]) {
+            await page.setViewportSize({ width: 844, height: 390 });
+            await page.tap(`#${box}`);
+            await page.keyboard.press("Control+A");
+            await page.keyboard.type("7x");
+            const cue = await page.evaluate((id) => document.getElementById(id).title, box);
+            assert.notEqual(cue, "", `${box} is marked`);
+            // With the keyboard up the screen shows less; the browser keeps the box in view.
+            for (const height of [390, 220]) {
+                await page.setViewportSize({ width: 844, height });
+                await page.evaluate(
+                    (id) => document.getElementById(id).scrollIntoView({ block: "nearest" }),
+                    box,
+                );
+                const place = await reasonPlace(page, box);
+                assert.equal(place.text, cue);
+                assert.deepEqual(place.covered, [], `${box} at 844×${height}`);
+                assert.ok(place.inView, `${box} at 844×${height}: ${JSON.stringify(place)}`);
+                assert.ok(place.level, `${box} at 844×${height}: ${JSON.stringify(place)}`);
+            }
+        }
+        await context.close();
+    });
+});
+
 // Touch input is Chromium's driver's own.
 describe("a tap into a wide total (Chromium)", { skip: !inChromium }, () => {
     test("the tap that brings the focus selects the whole total, drawn fitted and highlighted", async () => {

@@ -122,7 +122,9 @@ export async function launchWebKit() {
     const open = new Set();
     return {
         engine: "webkit",
-        async newContext({ viewport = { width: 800, height: 600 } } = {}) {
+        // pageLoadStrategy "none": a script runs in the page while it loads, instead of the driver
+        // waiting for its load event first (as it does for a navigation too).
+        async newContext({ viewport = { width: 800, height: 600 }, pageLoadStrategy } = {}) {
             const x = await startXvfb();
             const driver = await startDriver("WebKitWebDriver", {
                 ...process.env,
@@ -135,6 +137,7 @@ export async function launchWebKit() {
                 .newSession({
                     alwaysMatch: {
                         browserName: "MiniBrowser",
+                        ...(pageLoadStrategy ? { pageLoadStrategy } : {}),
                         "webkitgtk:browserOptions": {
                             binary: miniBrowserPath(),
                             args: ["--automation"],
