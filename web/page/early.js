@@ -12,9 +12,10 @@
         input.addEventListener("compositionend", () => input.removeAttribute("data-composing"));
     }
     const button = document.querySelector("#form button");
-    // A press before the core is ready stays drawn held down until page.js carries it out.
+    // A press before the core is ready stays drawn held down until page.js carries it out; once
+    // the page is ready, or its core failed to load, none is held.
     button.addEventListener("click", () => {
-        if (document.documentElement.dataset.ready !== "true") button.classList.add("held");
+        if (!document.documentElement.dataset.ready) button.classList.add("held");
     });
     button.disabled = false;
 })();

@@ -413,7 +413,8 @@ write(
             `<link rel="stylesheet" href="${styleName}">`,
             `<link rel="preload" href="${fontName}" as="font" type="font/woff2" crossorigin>`,
             // The picture is the page's largest paint: asked for with the style, not after it.
-            `<link rel="preload" href="${backgroundName}" as="image" type="image/webp">`,
+            // As the style's image-set chooses, so that a screen fetches only the one it draws.
+            `<link rel="preload" imagesrcset="${backgroundName} 1x, ${sharpBackgroundName} 2x" as="image" type="image/webp">`,
             `<link rel="modulepreload" href="${coreName}">`,
             // The core fetches its .wasm only once its script runs: asked for now, it comes with the
             // script instead of a round trip later (the loader's fetch is same-origin, as this).

@@ -97,7 +97,8 @@ export async function start(loadCore, { core: coreOptions = {}, serviceWorker } 
     try {
         core = await (await loadCore())(coreOptions);
     } catch {
-        button.removeEventListener("click", pressEarly);
+        // No press is held from now on (early.js holds one only while the page is loading).
+        document.documentElement.dataset.ready = "failed";
         button.classList.remove("held");
         const failed = (await canRunWebAssembly()) ? "core-failed" : "no-webassembly";
         document.getElementById(failed).hidden = false;

@@ -176,7 +176,7 @@ test("a box still untouched when the core starts keeps its start text and the ca
 // Where the form, its controls and the reason stand on the screen.
 const layout = (page) =>
     page.evaluate(() =>
-        [...document.querySelectorAll("#stage, #form > *, #reason")].map((element) => {
+        [...document.querySelectorAll("#stage, #form > [id], #reason")].map((element) => {
             const r = element.getBoundingClientRect();
             return [element.id, r.left, r.top, r.width, r.height];
         }),
@@ -447,23 +447,29 @@ const loadMessages = (page) =>
 
 for (const { what, fail, early, script, says } of kFailedLoads)
     test(`a failed load says so and lets a press go, the boxes kept: ${what}`, async () => {
-        const context = await site.browser.newContext({
-            viewport: { width: 800, height: 600 },
-            serviceWorkers: "block",
-        });
-        try {
-            if (early) held.hold();
-            else if (fail) held.fail(...fail);
+        let context;
+        let page;
+        if (early) {
+            // At its first paint, its script and core held back as on a slow link.
+            ({ context, page } = await pageWithoutCore());
+        } else {
+            context = await site.browser.newContext({
+                viewport: { width: 800, height: 600 },
+                serviceWorkers: "block",
+            });
+            if (fail) held.fail(...fail);
             if (script) held.withPageScript(script);
-            const page = await context.newPage();
+            page = await context.newPage();
             await page.goto(held.url);
+        }
+        try {
             const button = () =>
                 page.evaluate(() => {
                     const style = getComputedStyle(document.getElementById("Command1"));
                     return { face: style.background, cursor: style.cursor };
                 });
             await waitUntil(page, () => !document.getElementById("Command1").disabled, undefined, {
-                what: "the page's script to take the button",
+                what: "the page to take the button",
             });
             const up = await button();
             if (early) {
@@ -471,6 +477,7 @@ for (const { what, fail, early, script, says } of kFailedLoads)
                 await page.click("#Command1");
                 assert.notDeepEqual(await button(), up, "the early press does not show");
                 held.fail(...fail);
+                held.release();
             }
             await waitUntil(
                 page,
