@@ -1,15 +1,12 @@
 // The window against Form8 as it must look (form8_as_designed.json, typed in from the design),
 // never against the control table it is built from: a wrong number in that table fails here.
 #include "events/input_cues.h"
+#include "tests/form8_as_designed.h"
 #include "window/form8.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,50 +14,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
-#ifndef QUILLOMET_AS_DESIGNED
-#error "QUILLOMET_AS_DESIGNED must name form8_as_designed.json"
-#endif
+Q_DECLARE_METATYPE(DesignedControl)
 
 namespace {
-
-QJsonObject AsDesigned()
-{
-    static const QJsonObject design = [] {
-        QFile file(QStringLiteral(QUILLOMET_AS_DESIGNED));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("cannot read %s", QUILLOMET_AS_DESIGNED);
-        return QJsonDocument::fromJson(file.readAll()).object();
-    }();
-    return design;
-}
-
-QJsonArray DesignedControls()
-{
-    return AsDesigned().value(QLatin1String("controls")).toArray();
-}
-
-QRect RectOf(const QJsonArray &values)
-{
-    return QRect(values[0].toInt(), values[1].toInt(), values[2].toInt(), values[3].toInt());
-}
-
-QRect PixelsOf(const QJsonObject &control)
-{
-    return RectOf(control.value(QLatin1String("pixels")).toArray());
-}
-
-QColor ColourOf(const QJsonObject &control)
-{
-    const QJsonArray rgb = control.value(QLatin1String("colour")).toArray();
-    return QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt());
-}
-
-bool IsLabel(const QJsonObject &control)
-{
-    return control.value(QLatin1String("kind")).toString() == QLatin1String("label");
-}
 
 // Where a label's caption has ink: the pixels where the window drawn with its labels differs from
 // the window drawn without them, within the rectangle where the window must draw the label.
@@ -132,31 +91,26 @@ void TestForm8AsDesigned::cleanup()
 void TestForm8AsDesigned::designAgreesWithItself()
 {
     QList<int> indices;
-    QStringList focusable;
     QList<std::pair<int, QString>> byIndex;
-    for (const QJsonValue &value : DesignedControls()) {
-        const QJsonObject control = value.toObject();
-        const QRect twips = RectOf(control.value(QLatin1String("twips")).toArray());
-        const QRect pixels = PixelsOf(control);
-        const QString name = control.value(QLatin1String("name")).toString();
-        QCOMPARE(
-            pixels, QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
-        const int index = control.value(QLatin1String("tabIndex")).toInt();
-        indices << index;
-        if (!IsLabel(control))
-            byIndex.append({index, name});
+    for (const QJsonValue &row : AsDesigned().value(QLatin1String("controls")).toArray()) {
+        const QRect twips = DesignedRect(row.toObject().value(QLatin1String("twips")));
+        const DesignedControl control =
+            DesignedControlNamed(row.toObject().value(QLatin1String("name")).toString());
+        QCOMPARE(control.pixels,
+            QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+        indices << control.tabIndex;
+        if (control.kind != QLatin1String("label"))
+            byIndex.append({control.tabIndex, control.name});
     }
     std::sort(indices.begin(), indices.end());
+    QCOMPARE(indices.size(), 18);
     for (int i = 0; i < indices.size(); ++i)
         QCOMPARE(indices[i], i);
-    QCOMPARE(indices.size(), 18);
     std::sort(byIndex.begin(), byIndex.end());
+    QStringList focusable;
     for (const auto &[index, name] : byIndex)
         focusable << name;
-    QStringList order;
-    for (const QJsonValue &name : AsDesigned().value(QLatin1String("tabOrder")).toArray())
-        order << name.toString();
-    QCOMPARE(focusable, order);
+    QCOMPARE(focusable, DesignedTabOrder());
 }
 
 void TestForm8AsDesigned::windowAsDesigned()
@@ -171,25 +125,23 @@ void TestForm8AsDesigned::windowAsDesigned()
     QCOMPARE(m_window->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).size()
             + m_window->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly).size()
             + m_window->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly).size(),
-        DesignedControls().size());
+        int(DesignedControls().size()));
 }
 
 void TestForm8AsDesigned::controlAsDesigned_data()
 {
-    QTest::addColumn<QJsonObject>("control");
-    for (const QJsonValue &value : DesignedControls()) {
-        const QJsonObject control = value.toObject();
-        QTest::newRow(qPrintable(control.value(QLatin1String("name")).toString())) << control;
-    }
+    QTest::addColumn<DesignedControl>("control");
+    for (const DesignedControl &control : DesignedControls())
+        QTest::newRow(qPrintable(control.name)) << control;
 }
 
 void TestForm8AsDesigned::controlAsDesigned()
 {
-    QFETCH(QJsonObject, control);
-    const QString kind = control.value(QLatin1String("kind")).toString();
-    const QString caption = control.value(QLatin1String("caption")).toString();
-    QWidget *widget = Find(control.value(QLatin1String("name")).toString());
-    QCOMPARE(widget->geometry(), PixelsOf(control));
+    QFETCH(DesignedControl, control);
+    const QString &kind = control.kind;
+    const QString &caption = control.caption;
+    QWidget *widget = Find(control.name);
+    QCOMPARE(widget->geometry(), control.pixels);
 
     if (kind == QLatin1String("textBox")) {
         auto *box = qobject_cast<QLineEdit *>(widget);
@@ -205,7 +157,7 @@ void TestForm8AsDesigned::controlAsDesigned()
         auto *label = qobject_cast<QLabel *>(widget);
         QVERIFY(label);
         QCOMPARE(label->text(), caption);
-        QCOMPARE(label->palette().color(QPalette::WindowText), ColourOf(control));
+        QCOMPARE(label->palette().color(QPalette::WindowText), control.colour);
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         QCOMPARE(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
     } else {
@@ -238,16 +190,15 @@ void TestForm8AsDesigned::captionsDrawnAsDesigned()
     const QImage with = m_window->grab().toImage();
     QCOMPARE(with.devicePixelRatio(), 1.0);
     QList<QRect> controls; // where the boxes and the button really stand
-    for (const QJsonValue &value : DesignedControls())
-        if (!IsLabel(value.toObject()))
-            controls << Find(value.toObject().value(QLatin1String("name")).toString())->geometry();
+    for (const DesignedControl &control : DesignedControls())
+        if (control.kind != QLatin1String("label"))
+            controls << Find(control.name)->geometry();
 
-    for (const QJsonValue &value : DesignedControls()) {
-        const QJsonObject control = value.toObject();
-        if (!IsLabel(control))
+    for (const DesignedControl &control : DesignedControls()) {
+        if (control.kind != QLatin1String("label"))
             continue;
-        const QString name = control.value(QLatin1String("name")).toString();
-        const QRect designed = PixelsOf(control);
+        const QString &name = control.name;
+        const QRect designed = control.pixels;
         // The whole window is searched, so a caption drawn elsewhere is found there.
         auto *label = qobject_cast<QLabel *>(Find(name));
         label->hide();
@@ -268,7 +219,7 @@ void TestForm8AsDesigned::captionsDrawnAsDesigned()
         int inColour = 0;
         for (int y = ink.top(); y <= ink.bottom(); ++y)
             for (int x = ink.left(); x <= ink.right(); ++x)
-                inColour += QColor(with.pixel(x, y)) == ColourOf(control);
+                inColour += QColor(with.pixel(x, y)) == control.colour;
         QVERIFY2(
             inColour > 20, qPrintable(QStringLiteral("%1: %2 pixels").arg(name).arg(inColour)));
 
@@ -289,13 +240,12 @@ void TestForm8AsDesigned::captionsDrawnAsDesigned()
 void TestForm8AsDesigned::boxesDrawnWhereDesigned()
 {
     const QImage window = m_window->grab().toImage();
-    for (const QJsonValue &value : DesignedControls()) {
-        const QJsonObject control = value.toObject();
-        if (IsLabel(control))
+    for (const DesignedControl &control : DesignedControls()) {
+        if (control.kind == QLatin1String("label"))
             continue;
-        QWidget *widget = Find(control.value(QLatin1String("name")).toString());
+        QWidget *widget = Find(control.name);
         const QImage alone = widget->grab().toImage();
-        const QRect designed = PixelsOf(control);
+        const QRect designed = control.pixels;
         QCOMPARE(alone.size(), designed.size());
         // A little in from the edge: the frame's outer edge, and the button's rounded corners,
         // blend with the picture behind them.
@@ -310,9 +260,7 @@ void TestForm8AsDesigned::boxesDrawnWhereDesigned()
 // Tab by Tab, the focus goes the designed way round, and Shift+Tab the other way.
 void TestForm8AsDesigned::tabFollowsTheDesign()
 {
-    QStringList order;
-    for (const QJsonValue &name : AsDesigned().value(QLatin1String("tabOrder")).toArray())
-        order << name.toString();
+    const QStringList order = DesignedTabOrder();
     QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
     QStringList forwards;
     for (int i = 0; i < order.size(); ++i) {
