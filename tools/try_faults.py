@@ -38,8 +38,21 @@ def read_faults(path):
 
 
 def run(command):
-    return subprocess.run(command, cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                          text=True).returncode
+    done = subprocess.run(command, cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          text=True)
+    return done.returncode, done.stdout
+
+
+def failed_tests(ctest_output):
+    """The names under ctest's "The following tests FAILED:", as "12 - tst_form8 (Failed)"."""
+    names = []
+    listing = False
+    for line in ctest_output.splitlines():
+        if line.startswith("The following tests FAILED:"):
+            listing = True
+        elif listing and " - " in line:
+            names.append(line.split(" - ", 1)[1].split(" (")[0].strip())
+    return names
 
 
 def try_fault(fault, build, regex):
@@ -50,12 +63,15 @@ def try_fault(fault, build, regex):
         return "stale", f"line {number}: the old text occurs {original.count(old)} times in {file}"
     path.write_text(original.replace(old, new), encoding="utf-8")
     try:
-        if run(["cmake", "--build", build, "-j4"]) != 0:
+        if run(["cmake", "--build", build, "-j4"])[0] != 0:
             return "caught", "the build fails"
         command = ["ctest", "--test-dir", build, "-j4", "--timeout", "120"]
         if regex:
             command += ["-R", regex]
-        return ("survived", "every test passes") if run(command) == 0 else ("caught", "a test fails")
+        status, output = run(command)
+        if status == 0:
+            return "survived", "every test passes"
+        return "caught", "by " + ", ".join(failed_tests(output) or ["ctest"])
     finally:
         path.write_text(original, encoding="utf-8")
 
