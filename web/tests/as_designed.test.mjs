@@ -47,6 +47,12 @@ for (const engine of engines())
                                         caption:
                                             element.tagName === "INPUT" ? "" : element.textContent,
                                         colour: getComputedStyle(element).color,
+                                        font: [
+                                            getComputedStyle(element).fontSize,
+                                            getComputedStyle(element).fontWeight,
+                                            getComputedStyle(element).fontStyle,
+                                            getComputedStyle(element).fontFamily,
+                                        ],
                                     },
                                 ];
                             }),
@@ -60,6 +66,16 @@ for (const engine of engines())
                     assert.equal(caption, control.caption, `${control.name}: caption`);
                     if (control.colour)
                         assert.equal(colour, `rgb(${control.colour.join(", ")})`, control.name);
+                    const font = design.fonts[control.kind];
+                    if (!font) continue;
+                    // A point is 4/3 CSS px; the design's face first, the shipped one after it.
+                    const [size, weight, style, family] = shown[control.name].font;
+                    assert.deepEqual(
+                        [size, weight, style],
+                        [`${(font.pointSize * 4) / 3}px`, "400", "normal"],
+                        `${control.name}: font`,
+                    );
+                    assert.match(family, new RegExp(`^"?${font.family}"?,`), control.name);
                 }
                 const form = await page.evaluate(() => {
                     const r = document.getElementById("form").getBoundingClientRect();
