@@ -16,10 +16,13 @@ std::string CuedWindow::Text(Box box) const
 
 void CuedWindow::SetText(Box box, const std::string &text)
 {
+    if (!InputFor(box))
+        m_resultTypedOver = false; // a Click's total, even the one the user typed there already
     if (text == m_texts.Text(box))
         return;
     m_texts.Store(box, text);
-    Change(box);
+    if (InputFor(box))
+        Change(box);
 }
 
 void CuedWindow::Load()
@@ -29,8 +32,10 @@ void CuedWindow::Load()
 
 ModelResult CuedWindow::Change(Box box)
 {
-    if (!InputFor(box))
+    if (!InputFor(box)) {
+        m_resultTypedOver = true;
         return ModelResult::Success;
+    }
     const ModelResult result = m_events.Change(box);
     m_cues.ShowCue(box, result, ChangeCue(box, result, *this, m_model));
     return result;
@@ -39,6 +44,6 @@ ModelResult CuedWindow::Change(Box box)
 ModelResult CuedWindow::Click()
 {
     const ModelResult result = m_events.Command1Click();
-    m_cues.ShowCue(Box::Text5, result, ClickCue(result, *this, m_model));
+    m_cues.ShowCue(Box::Text5, result, ClickCue(result, m_resultTypedOver, *this, m_model));
     return result;
 }

@@ -51,4 +51,5 @@ private:
     BoxTextStore &m_texts;
     CueSink &m_cues;
     Form8Events m_events;
+    bool m_resultTypedOver = false; // the user typed in the result box after the last total
 };

@@ -20,12 +20,14 @@ std::string ChangeCue(
     return reason + (kStillInUse + number_text::FormatGeneral(inUse.Diameter));
 }
 
-std::string ClickCue(ModelResult result, const WindowTexts &window, const BarAreaModel &model)
+std::string ClickCue(
+    ModelResult result, bool typedOver, const WindowTexts &window, const BarAreaModel &model)
 {
     if (result != ModelResult::ComputeOverflow)
         return {};
-    // The box shows the last total unless nothing was computed yet, or the user typed over it.
+    // The box shows the last total unless nothing was computed yet, or the user typed over it:
+    // typed digits may read as a total, even as the model's "0" before any was computed.
     const std::string shown = window.Text(Box::Text5);
-    const bool showsLastTotal = !shown.empty() && shown == model.TotalText();
+    const bool showsLastTotal = !typedOver && !shown.empty() && shown == model.TotalText();
     return showsLastTotal ? std::string(kTotalOutOfRange) + kShowingPrevious : kTotalOutOfRange;
 }

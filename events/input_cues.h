@@ -22,5 +22,7 @@ std::string ChangeCue(
     Box box, ModelResult result, const WindowTexts &window, const BarAreaModel &model);
 
 // After a Click, for the result box: that the total is out of range, and, when the box still
-// shows the last total, that it is the previous result.
-std::string ClickCue(ModelResult result, const WindowTexts &window, const BarAreaModel &model);
+// shows the last total, that it is the previous result. typedOver: the user has typed in the
+// result box since a Click last wrote it, so what it shows is the user's, whatever it reads.
+std::string ClickCue(
+    ModelResult result, bool typedOver, const WindowTexts &window, const BarAreaModel &model);

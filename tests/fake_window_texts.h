@@ -26,11 +26,12 @@ public:
 
     void SetText(Box box, const std::string &text) { m_window.SetText(box, text); }
 
-    // The user's own edits, one keystroke at a time, each raising Change like a replacement.
+    // The user's own edits, one keystroke at a time, each raising the box's Change as the front
+    // end raises it.
     void Type(Box box, const std::string &keys)
     {
         for (const char key : keys)
-            SetText(box, Text(box) + key);
+            Edit(box, Text(box) + key);
     }
 
     void Backspace(Box box)
@@ -38,7 +39,7 @@ public:
         std::string text = Text(box);
         if (!text.empty())
             text.pop_back();
-        SetText(box, text);
+        Edit(box, text);
     }
 
     // The cue shown last on a box.
@@ -52,6 +53,14 @@ public:
     std::function<void(Box, ModelResult)> afterCue;
 
 private:
+    void Edit(Box box, const std::string &text)
+    {
+        if (text == Text(box))
+            return;
+        m_texts[box] = text;
+        m_window.Change(box);
+    }
+
     void Store(Box box, const std::string &text) override { m_texts[box] = text; }
 
     void ShowCue(Box box, ModelResult result, const std::string &cue) override

@@ -1,6 +1,7 @@
 #include "app/toolkit_translation.h"
 #include "events/input_cues.h"
 #include "tests/drawn_text.h"
+#include "tests/form8_as_designed.h"
 #include "tests/total_reading.h"
 #include "window/form8.h"
 #include "window/pixel_geometry.h"
@@ -477,6 +478,8 @@ void TestForm8::captionsAreReadable()
         if (control.kind != Kind::Label)
             continue;
         QLabel *label = Find<QLabel>(control.name);
+        // In the colour the design gives it, not the table's.
+        const QRgb colour = DesignedControlNamed(QString::fromUtf8(control.name)).colour.rgb();
         const QRect text = QFontMetrics(label->font())
                                .boundingRect(label->text())
                                .translated(label->geometry().topLeft())
@@ -487,9 +490,9 @@ void TestForm8::captionsAreReadable()
         double worst = 21;
         for (int y = text.top(); y <= text.bottom(); ++y) {
             for (int x = text.left(); x <= text.right(); ++x) {
-                if ((withCaptions.pixel(x, y) & 0xffffff) == (control.colour & 0xffffff))
+                if ((withCaptions.pixel(x, y) & 0xffffff) == (colour & 0xffffff))
                     ++inColour;
-                worst = std::min(worst, Contrast(control.colour, background.pixel(x, y)));
+                worst = std::min(worst, Contrast(colour, background.pixel(x, y)));
             }
         }
         QVERIFY2(inColour > 20, control.name);

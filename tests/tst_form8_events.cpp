@@ -52,6 +52,8 @@ private slots:
     void overflowingClickKeepsResultBox();
     void typingIntoResultBoxChangesNothing();
     void replacementShowsTheCueOfItsChange();
+    void overflowCallsOnlyAClicksTotalThePrevious_data();
+    void overflowCallsOnlyAClicksTotalThePrevious();
     void labelsNameEachBoxAndTheButton();
     void changeStoresEachBoxInItsValue_data();
     void changeStoresEachBoxInItsValue();
@@ -199,6 +201,45 @@ void TestForm8Events::replacementShowsTheCueOfItsChange()
     QCOMPARE(window.Window().Click(), ModelResult::Success);
     QCOMPARE(window.Cue(Box::Text5), std::string());
     QCOMPARE(shown.size(), std::size_t {5});
+}
+
+void TestForm8Events::overflowCallsOnlyAClicksTotalThePrevious_data()
+{
+    QTest::addColumn<bool>("pressedBefore"); // a Click showed 508.92 first
+    QTest::addColumn<QString>("typed"); // then the user typed this over the result box
+    QTest::addColumn<bool>("pressedAgain"); // and a Click showed 508.92 once more
+    QTest::addColumn<bool>("previous"); // the overflow's reason says the box shows the last total
+    QTest::newRow("a Click's total") << true << "" << false << true;
+    QTest::newRow("nothing computed, nothing typed") << false << "" << false << false;
+    QTest::newRow("nothing computed, 0 typed: no total") << false << "0" << false << false;
+    QTest::newRow("another number typed over the total") << true << "1" << false << false;
+    QTest::newRow("the total's own digits typed over it") << true << "508.92" << false << false;
+    QTest::newRow("typed over, then a Click's total again") << true << "508.92" << true << true;
+}
+
+void TestForm8Events::overflowCallsOnlyAClicksTotalThePrevious()
+{
+    QFETCH(bool, pressedBefore);
+    QFETCH(QString, typed);
+    QFETCH(bool, pressedAgain);
+    QFETCH(bool, previous);
+    BarAreaModel model;
+    FakeWindowTexts window(model);
+    window.Window().Load();
+    if (pressedBefore)
+        window.Window().Click();
+    if (!typed.isEmpty()) {
+        while (!window.Text(Box::Text5).empty())
+            window.Backspace(Box::Text5);
+        window.Type(Box::Text5, typed.toStdString());
+    }
+    if (pressedAgain)
+        QCOMPARE(window.Window().Click(), ModelResult::Success);
+    window.SetText(Box::Text1, "1e200");
+    QCOMPARE(window.Window().Click(), ModelResult::ComputeOverflow);
+    QCOMPARE(window.Cue(Box::Text5),
+        previous ? std::string(kTotalOutOfRange) + kShowingPrevious
+                 : std::string(kTotalOutOfRange));
 }
 
 // Each box is named by one or two labels of the table, the button by its own caption; every

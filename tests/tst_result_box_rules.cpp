@@ -58,6 +58,13 @@ void TestResultBoxRules::fitTotal_data()
         << "23560778777.36" << 14.25 << 70.0 << 7.0 << "2.3561E+10";
     QTest::newRow("own size below 7: no smaller, a shorter form")
         << "837832689.82" << 6.0 << 48.0 << 6.0 << "8.38E+08";
+    // A box of 9.6 pt steps down 9.35, 9.1, ... 7.1 and then to the floor of 7 itself.
+    QTest::newRow("off the quarter-point grid: 9.35 of 9.6")
+        << "9959063.92" << 9.6 << 93.6 << 9.35 << "9959063.92";
+    QTest::newRow("off the grid: whole at the floor of 7, not 7.1")
+        << "9959063.92" << 9.6 << 70.0 << 7.0 << "9959063.92";
+    QTest::newRow("off the grid: a shorter form at 7, never below")
+        << "23560778777.36" << 9.6 << 69.0 << 7.0 << "2.356E+10";
 }
 
 void TestResultBoxRules::fitTotal()

@@ -186,6 +186,8 @@ void Form8::OnCompositionEnded(Box box)
 void Form8::OnCommand1Click()
 {
     const ModelResult result = m_events.Command1Click();
+    // setText clears a box's modified flag, and the user's edits set it.
+    QLineEdit *text5 = BoxWidget(Box::Text5);
     ShowInputProblem(
-        BoxWidget(Box::Text5), QString::fromStdString(ClickCue(result, *this, m_model)));
+        text5, QString::fromStdString(ClickCue(result, text5->isModified(), *this, m_model)));
 }

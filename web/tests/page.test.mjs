@@ -23,9 +23,14 @@ import {
     serveSite,
     singleFile,
     siteDir,
+    sourceDir,
     waitUntil,
 } from "./helpers.mjs";
 
+// Form8 as it must look, typed in from the design.
+const design = JSON.parse(
+    fs.readFileSync(path.join(sourceDir, "tests", "form8_as_designed.json"), "utf8"),
+);
 let server;
 let table;
 // Which box holds which input of the model's rows: { row, quantity } from the control table.
@@ -77,7 +82,8 @@ const captionFont = (page) =>
         return face ? `${face.family.replace(/"/g, "")} ${face.status}` : "none";
     });
 
-// Each control's rectangle in the form, in CSS px, against the control table's.
+// Each control's rectangle in the form, in CSS px, against the design typed in by hand (not the
+// control table the page is built from, whose typo would pass).
 async function assertControlsStandWhereTheTablePutsThem(page) {
     const rects = await page.evaluate(
         (names) => {
@@ -89,14 +95,10 @@ async function assertControlsStandWhereTheTablePutsThem(page) {
                 }),
             );
         },
-        table.controls.map((c) => c.name),
+        design.controls.map((c) => c.name),
     );
-    for (const control of table.controls)
-        assert.deepEqual(
-            rects[control.name],
-            [control.left, control.top, control.width, control.height],
-            control.name,
-        );
+    for (const control of design.controls)
+        assert.deepEqual(rects[control.name], control.pixels, control.name);
 }
 
 const value = (page, box) => page.evaluate((id) => document.getElementById(id).value, box);
@@ -479,7 +481,7 @@ for (const engine of engines()) {
                             height: r.height,
                         };
                     });
-                    assert.deepEqual(form.size, [table.clientWidth, table.clientHeight]);
+                    assert.deepEqual(form.size, [design.client.width, design.client.height]);
                     // The boxes are named by their labels, the button by its caption (tests of their own).
                     const shot = decodePng(await page.screenshot({ clip: form }));
                     assert.equal(shot.width, table.clientWidth);

@@ -1,0 +1,27 @@
+#!/bin/sh
+# One mutant of the page's scripts: the site written again from this sandbox's sources, then a
+# short Chromium-only set of the page tests against it. QUILLOMET_MUTATION_BUILD names the web
+# build folder whose core and window's facts are used (build-web by default).
+# Debian keeps the modules terser needs in /usr/share/nodejs, which only its own node searches.
+set -e
+build=$(cd "${QUILLOMET_MUTATION_BUILD:-../../build-web}" && pwd) # the sandbox is build-stryker/sandbox-*
+site=$(pwd)/mutant-web
+# Stryker names the mutant to run in the test command's environment, which a page in a browser
+# cannot read: the scripts say it themselves, in a copy of the page's sources.
+source=$site/source
+rm -rf "$source" && mkdir -p "$source/web"
+ln -s "$(pwd)/assets" "$(pwd)/packaging" "$source/"
+cp -r web/page "$source/web/"
+for script in page.js sw.js; do
+    { printf 'globalThis.__stryker__ = { activeMutant: "%s" };\n' "${__STRYKER_ACTIVE_MUTANT__:-}"
+      cat "web/page/$script"; } >"$source/web/page/$script"
+done
+NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} node web/page/make_page.mjs \
+    --facts "$build/window-facts.json" --terser "$(command -v terser)" \
+    --core "$build/web" --source "$source" --site "$site/site" --single "$site/quillomet.html" \
+    >/dev/null
+mkdir -p "$site/nginx" # the server's rules, and its state apart from other sandboxes'
+cp "$build/web/nginx/quillomet.conf" "$site/nginx/"
+QUILLOMET_WEB_BUILD=$site QUILLOMET_WINDOW_FACTS=$build/window-facts.json \
+    QUILLOMET_BROWSER=chromium node --test \
+    ${QUILLOMET_MUTATION_TESTS:-web/tests/as_designed.test.mjs web/tests/result_box.test.mjs}
