@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 FittedTotal FitTotal(const std::string &total, double ownPointSize, const FitsAtSize &fitsAt)
 {
@@ -26,8 +27,10 @@ FittedTotal FitTotal(const std::string &total, double ownPointSize, const FitsAt
     }
     if (fits <= last)
         return {sizeAt(fits), total};
-    return {smallest,
-        ShortenedTotal(total, [&](const std::string &form) { return fitsAt(form, smallest); })};
+    const auto fitsSmallest = [&](const std::string &form) { return fitsAt(form, smallest); };
+    std::string shown = ShortenedTotal(total, fitsSmallest);
+    const bool wider = !fitsSmallest(shown);
+    return {smallest, std::move(shown), wider};
 }
 
 bool DrawsFittedTotal(bool focused, bool hasSelection, bool selectedWhole)

@@ -14,27 +14,25 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The digits of an exponent form cut before the ellipsis, longest first, the exponent whole.
-std::optional<std::string> CutBeforeExponent(
-    const std::string &total, std::size_t exponent, const FitsInBox &fits)
+// The digits of an exponent form cut before the ellipsis, longest first, the sign, the leading
+// digit and the exponent whole; the shortest of them where none fits.
+std::string CutBeforeExponent(const std::string &total, std::size_t exponent, const FitsInBox &fits)
 {
     const std::string tail = total.substr(exponent);
-    const std::size_t sign = total[0] == '-' ? 1 : 0;
-    for (std::size_t kept = exponent - 1; kept > sign; --kept) {
+    const std::size_t leading = total[0] == '-' ? 2 : 1; // the sign and the first digit
+    if (exponent <= leading)
+        return total; // one digit only: nothing to cut
+    std::string shown;
+    for (std::size_t kept = exponent - 1; kept >= leading; --kept) {
         if (total[kept - 1] == '.')
             continue; // "7.…" says no more than "7…"
-        std::string shown = total.substr(0, kept);
+        shown = total.substr(0, kept);
         shown += kEllipsis;
         shown += tail;
         if (fits(shown))
-            return shown;
+            break;
     }
-    std::string shown = total.substr(0, sign);
-    shown += kEllipsis;
-    shown += tail;
-    if (fits(shown))
-        return shown;
-    return std::nullopt;
+    return shown;
 }
 
 } // namespace
@@ -43,11 +41,8 @@ std::string ShortenedTotal(const std::string &total, const FitsInBox &fits)
 {
     if (total.empty() || fits(total))
         return total;
-    if (const std::size_t exponent = total.find('E'); exponent != std::string::npos) {
-        if (std::optional<std::string> cut = CutBeforeExponent(total, exponent, fits))
-            return *cut;
-        return std::string(kEllipsis);
-    }
+    if (const std::size_t exponent = total.find('E'); exponent != std::string::npos)
+        return CutBeforeExponent(total, exponent, fits);
     // Fixed form: the digits after the point give way first, then the point.
     if (const std::size_t point = total.find('.'); point != std::string::npos) {
         for (std::size_t kept = total.size() - 1; kept > point + 1; --kept)
@@ -62,8 +57,8 @@ std::string ShortenedTotal(const std::string &total, const FitsInBox &fits)
     if (!value)
         return std::string(kEllipsis);
     const auto digits = static_cast<int>(std::count_if(total.begin(), total.end(), IsDigit));
-    for (int afterPoint = digits - 1; afterPoint >= 0; --afterPoint)
+    for (int afterPoint = digits - 1; afterPoint > 0; --afterPoint)
         if (const std::string shown = number_text::FormatExponent(*value, afterPoint); fits(shown))
             return shown;
-    return std::string(kEllipsis);
+    return number_text::FormatExponent(*value, 0);
 }

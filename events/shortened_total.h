@@ -12,11 +12,12 @@ using FitsInBox = std::function<bool(const std::string &text)>;
 
 // The longest form of a total that fits its box, for both front ends. A shorter form never reads
 // as a smaller number: the digits before the point are never cut unless an exponent says how many
-// there were. The first of these that fits is drawn:
+// there were; and it always keeps the sign, the leading digit and the whole exponent, since a form
+// without a digit says nothing of the value. The first of these that fits is drawn:
 //   the whole total;
 //   fewer digits after the point, cut before "…": "837832689.8…";
 //   the exponent form of a total in fixed form, with as many digits as fit: "2.3561E+10";
-//   the digits of an exponent form cut before "…", the exponent kept whole: "7.8…E+299";
-//   the sign and the exponent of an exponent form alone: "-…E-299";
-//   "…" alone, for a box too narrow for any number.
+//   the digits of an exponent form cut before "…", the exponent kept whole: "7.8…E+299".
+// Where none fits, the shortest of them: "2E+10", "-7…E+299", which the front end then draws
+// narrowed to the box. "…" alone only for a text that is no number.
 std::string ShortenedTotal(const std::string &total, const FitsInBox &fits);

@@ -999,33 +999,55 @@ void TestForm8::fittedTotalReadsAsTheTotal_data()
 {
     QTest::addColumn<QString>("total");
     QTest::addColumn<int>("pointSize"); // 0 keeps the toolkit's
-    QTest::newRow("fits: same font") << "508.92" << 0;
-    QTest::newRow("ten characters") << "9959063.92" << 0;
-    QTest::newRow("eleven whole digits") << "23560778777.36" << 0;
-    QTest::newRow("negative, eleven whole digits") << "-23560778777.36" << 0;
-    QTest::newRow("exponent form") << "7.85375E+299" << 0;
-    QTest::newRow("negative exponent form") << "-7.85375E-299" << 0;
-    QTest::newRow("large desktop font") << "837832689.82" << 20;
+    QTest::addColumn<int>("spacing"); // between letters, in pixels: an unusually wide font
+    QTest::newRow("fits: same font") << "508.92" << 0 << 0;
+    QTest::newRow("ten characters") << "9959063.92" << 0 << 0;
+    QTest::newRow("eleven whole digits") << "23560778777.36" << 0 << 0;
+    QTest::newRow("negative, eleven whole digits") << "-23560778777.36" << 0 << 0;
+    QTest::newRow("exponent form") << "7.85375E+299" << 0 << 0;
+    QTest::newRow("negative exponent form") << "-7.85375E-299" << 0 << 0;
+    QTest::newRow("large desktop font") << "837832689.82" << 20 << 0;
+    QTest::newRow("a font too wide for any form at 7 pt: the digit kept, narrowed")
+        << "-7.85375E-299" << 0 << 6;
 }
 
 // Whatever form and size it takes, the total drawn fits its box, in type no smaller than reads
-// well, and stands for the total: a number of its sign and size.
+// well, and stands for the total: a number of its sign and size. Where no form fits, the shortest
+// is narrowed to the box; the box draws every glyph inside its text rectangle.
 void TestForm8::fittedTotalReadsAsTheTotal()
 {
     QFETCH(QString, total);
     QFETCH(int, pointSize);
+    QFETCH(int, spacing);
     QLineEdit *result = Box("Text5");
     QFont font = result->font();
     if (pointSize)
         font.setPointSize(pointSize);
+    if (spacing)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     const int room = TextRect(result).width();
     const FittedText fitted = FitText(total, font, room);
-    QVERIFY(TextFits(fitted.text, fitted.font, room));
+    const double width = QFontMetricsF(fitted.font).horizontalAdvance(fitted.text);
+    QVERIFY(TextFits(fitted.text, fitted.font, room) || qRound(width * fitted.squeeze) <= room);
+    QCOMPARE(fitted.squeeze<1, spacing> 0);
     QVERIFY(fitted.font.pointSizeF() <= font.pointSizeF());
     QVERIFY2(fitted.font.pointSizeF() >= 7, "smaller than the smallest readable type");
     QVERIFY2(ReadsAs(fitted.text.toStdString(), total.toDouble()), qPrintable(fitted.text));
     if (TextFits(total, font, room))
         QCOMPARE(fitted.text, total);
+
+    result->setFont(font);
+    result->setText(total);
+    const QImage drawn = result->grab().toImage();
+    const QImage empty = DrawnEmpty(result);
+    const InkColumns ink = FindInk(drawn, empty, InsideFrame(result));
+    const QRect inside = TextRect(result);
+    QVERIFY2(ink.left <= ink.right && ink.left >= inside.left() && ink.right <= inside.right(),
+        qPrintable(QStringLiteral("ink from x = %1 to %2, the text rectangle %3 to %4")
+                       .arg(ink.left)
+                       .arg(ink.right)
+                       .arg(inside.left())
+                       .arg(inside.right())));
 }
 
 void TestForm8::fittedTotalIsTheLargestThatFits_data()

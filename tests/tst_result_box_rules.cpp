@@ -45,26 +45,33 @@ void TestResultBoxRules::fitTotal_data()
     QTest::addColumn<double>("room"); // in points of this face
     QTest::addColumn<double>("pointSize");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("fits in its own size") << "508.92" << 9.0 << 60.0 << 9.0 << "508.92";
-    QTest::newRow("nothing to fit") << "" << 9.0 << 0.0 << 9.0 << "";
+    QTest::addColumn<bool>("wider"); // than the room, drawn narrowed
+    QTest::newRow("fits in its own size") << "508.92" << 9.0 << 60.0 << 9.0 << "508.92" << false;
+    QTest::newRow("nothing to fit") << "" << 9.0 << 0.0 << 9.0 << "" << false;
     QTest::newRow("a quarter point less, 59.5 of 60")
-        << "1451.37" << 9.0 << 60.0 << 8.5 << "1451.37";
-    QTest::newRow("fits exactly at 7.5") << "12345678" << 9.0 << 60.0 << 7.5 << "12345678";
+        << "1451.37" << 9.0 << 60.0 << 8.5 << "1451.37" << false;
+    QTest::newRow("fits exactly at 7.5") << "12345678" << 9.0 << 60.0 << 7.5 << "12345678" << false;
     QTest::newRow("from 14.25 down to 8.5, not 7")
-        << "23560778777.36" << 14.25 << 120.0 << 8.5 << "23560778777.36";
+        << "23560778777.36" << 14.25 << 120.0 << 8.5 << "23560778777.36" << false;
     QTest::newRow("the smallest size, 7, fits whole")
-        << "9959063.92" << 9.0 << 70.0 << 7.0 << "9959063.92";
+        << "9959063.92" << 9.0 << 70.0 << 7.0 << "9959063.92" << false;
     QTest::newRow("too wide at 7: a shorter form at 7")
-        << "23560778777.36" << 14.25 << 70.0 << 7.0 << "2.3561E+10";
+        << "23560778777.36" << 14.25 << 70.0 << 7.0 << "2.3561E+10" << false;
     QTest::newRow("own size below 7: no smaller, a shorter form")
-        << "837832689.82" << 6.0 << 48.0 << 6.0 << "8.38E+08";
+        << "837832689.82" << 6.0 << 48.0 << 6.0 << "8.38E+08" << false;
     // A box of 9.6 pt steps down 9.35, 9.1, ... 7.1 and then to the floor of 7 itself.
     QTest::newRow("off the quarter-point grid: 9.35 of 9.6")
-        << "9959063.92" << 9.6 << 93.6 << 9.35 << "9959063.92";
+        << "9959063.92" << 9.6 << 93.6 << 9.35 << "9959063.92" << false;
     QTest::newRow("off the grid: whole at the floor of 7, not 7.1")
-        << "9959063.92" << 9.6 << 70.0 << 7.0 << "9959063.92";
+        << "9959063.92" << 9.6 << 70.0 << 7.0 << "9959063.92" << false;
     QTest::newRow("off the grid: a shorter form at 7, never below")
-        << "23560778777.36" << 9.6 << 69.0 << 7.0 << "2.356E+10";
+        << "23560778777.36" << 9.6 << 69.0 << 7.0 << "2.356E+10" << false;
+    QTest::newRow("no room for the digit at 7: the digit kept, drawn narrowed")
+        << "-7.85375E+299" << 14.25 << 40.0 << 7.0 << "-7…E+299" << true;
+    QTest::newRow("fixed form, no room for one digit and the exponent: narrowed")
+        << "23560778777.36" << 9.0 << 30.0 << 7.0 << "2E+10" << true;
+    QTest::newRow("one digit and the exponent just fit: not narrowed")
+        << "23560778777.36" << 9.0 << 35.0 << 7.0 << "2E+10" << false;
 }
 
 void TestResultBoxRules::fitTotal()
@@ -74,10 +81,12 @@ void TestResultBoxRules::fitTotal()
     QFETCH(double, room);
     QFETCH(double, pointSize);
     QFETCH(QString, shown);
+    QFETCH(bool, wider);
     const FittedTotal fitted =
         FitTotal(total.toStdString(), ownPointSize, CharactersAtSizeFit(room));
     QCOMPARE(fitted.pointSize, pointSize);
     QCOMPARE(QString::fromStdString(fitted.text), shown);
+    QCOMPARE(fitted.wider, wider);
 }
 
 // Whatever the total and the room: the total drawn whole fits at its size, and a quarter point
@@ -98,6 +107,7 @@ void TestResultBoxRules::fitTotalTakesTheLargestSizeThatFits()
             + std::to_string(fitted.pointSize) + " pt: " + fitted.text;
         QVERIFY2(fitted.pointSize <= own, what.c_str());
         QVERIFY2(fitted.pointSize >= std::min(own, kSmallestTotalPointSize), what.c_str());
+        QVERIFY2(fitted.wider == !fits(fitted.text, fitted.pointSize), what.c_str());
         if (fitted.text == total) {
             QVERIFY2(fits(total, fitted.pointSize), what.c_str());
             QVERIFY2(

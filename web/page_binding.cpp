@@ -25,10 +25,11 @@
 //                          page.showCue("Text5", cue); the cue says when the total is out of range.
 //   calculator.delete()    frees the calculator (embind's rule for every bound object).
 //
-//   core.fitTotal(total, ownPointSize, fitsAt) -> { pointSize, text }
-//       the total as the result box draws it (FitTotal in events/result_box_rules.h); fitsAt is a
-//       JS function (text, pointSize) => boolean: whether the text, drawn in the box's face at
-//       that size in points, fits inside the box.
+//   core.fitTotal(total, ownPointSize, fitsAt) -> { pointSize, text, wider }
+//       the total as the result box draws it (FitTotal in events/result_box_rules.h), wider where
+//       even that form does not fit and is drawn narrowed; fitsAt is a JS function
+//       (text, pointSize) => boolean: whether the text, drawn in the box's face at that size in
+//       points, fits inside the box.
 //   core.drawsFittedTotal(focused, hasSelection, selectedWhole) -> boolean
 //   core.pressSelectsWholeTotal(hadFocus) -> boolean
 //   core.hintForResult(cue, total, drawnWhole) -> { toolTip, description }
@@ -125,6 +126,7 @@ val fitTotal(const std::string &total, double ownPointSize, val fitsAt)
     val shown = val::object();
     shown.set("pointSize", fitted.pointSize);
     shown.set("text", fitted.text);
+    shown.set("wider", fitted.wider);
     return shown;
 }
 

@@ -12,6 +12,9 @@
 #include <QStyleOptionFrame>
 #include <QTextOption>
 
+#include <QtMath>
+
+#include <algorithm>
 #include <utility>
 
 FittedText FitText(const QString &text, const QFont &font, int room)
@@ -27,7 +30,10 @@ FittedText FitText(const QString &text, const QFont &font, int room)
         FitTotal(text.toStdString(), own, [&](const std::string &form, double pointSize) {
             return TextFits(QString::fromStdString(form), sized(pointSize), room);
         });
-    return {sized(fitted.pointSize), QString::fromStdString(fitted.text)};
+    FittedText shown {sized(fitted.pointSize), QString::fromStdString(fitted.text)};
+    if (fitted.wider)
+        shown.squeeze = room / QFontMetricsF(shown.font).horizontalAdvance(shown.text);
+    return shown;
 }
 
 ResultBox::ResultBox(QWidget *parent)
@@ -77,8 +83,9 @@ void ResultBox::paintEvent(QPaintEvent *event)
     const Qt::Alignment aligned = QStyle::visualAlignment(direction, alignment());
     const QFontMetrics metrics(shown.font);
     const QRect line = TextRect(this);
-    const QRect ink = QStyle::alignedRect(
-        direction, aligned, QSize(metrics.horizontalAdvance(shown.text), metrics.height()), line);
+    const int advance = metrics.horizontalAdvance(shown.text);
+    const QRect ink = QStyle::alignedRect(direction, aligned,
+        QSize(std::min(advance, qFloor(advance * shown.squeeze)), metrics.height()), line);
     painter.setFont(shown.font);
     painter.setPen(palette().color(QPalette::Text));
     if (selectedWhole) {
@@ -88,7 +95,10 @@ void ResultBox::paintEvent(QPaintEvent *event)
     QTextOption option(aligned);
     option.setTextDirection(direction);
     option.setWrapMode(QTextOption::NoWrap);
-    painter.drawText(ink, shown.text, option);
+    // A form too wide for the room is drawn narrowed into the ink's rectangle.
+    painter.translate(ink.topLeft());
+    painter.scale(ink.width() / double(advance), 1);
+    painter.drawText(QRect(QPoint(), QSize(advance, ink.height())), shown.text, option);
 }
 
 void ResultBox::resizeEvent(QResizeEvent *event)

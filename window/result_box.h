@@ -7,11 +7,14 @@
 
 // A total as drawn in a room of some pixels: in the font's own size where it fits, else in
 // smaller type down to the smallest size that still reads well, and past that in the shorter
-// form that the front ends share, which never reads as a smaller number.
+// form that the front ends share, which never reads as a smaller number. Where even its shortest
+// form is too wide (an unusually wide font), it is drawn narrowed to the room by squeeze, the
+// factor of its width, rather than cut.
 struct FittedText
 {
     QFont font;
     QString text;
+    double squeeze = 1;
 };
 FittedText FitText(const QString &text, const QFont &font, int room);
 

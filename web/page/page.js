@@ -111,13 +111,15 @@ export async function start(loadCore, { core: coreOptions = {}, serviceWorker } 
 
     // --- the result box: the whole total is its value; a total too wide is drawn shorter ---
 
-    // Whether a text fits the result box at a size in points, measured on the element that draws
-    // the fitted total: it lies over the box with the box's face, language and padding, so its
-    // own resolved font and room are the box's. Its width in the form's own CSS px, whatever the
-    // form's scale on a phone; rounded as the desktop's TextFits rounds.
-    function fitsAt(text, pointSize) {
+    // A text's width in the result box at a size in points, and the box's room, measured on the
+    // element that draws the fitted total: it lies over the box with the box's face, language and
+    // padding, so its own resolved font (at the size the browser uses, which a reader's minimum
+    // font size may raise) and room are the box's. In the form's own CSS px, whatever the form's
+    // scale on a phone.
+    function measure(text, pointSize) {
         shownText.textContent = text;
         shown.style.fontSize = `${pointSize}pt`;
+        shownText.style.transform = "";
         const scale = shown.getBoundingClientRect().width / shown.offsetWidth;
         const range = document.createRange();
         range.selectNodeContents(shownText);
@@ -125,6 +127,13 @@ export async function start(loadCore, { core: coreOptions = {}, serviceWorker } 
         const style = getComputedStyle(shown);
         const room =
             shown.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+        return { width, room };
+    }
+
+    // Whether a text fits the result box at a size in points; rounded as the desktop's TextFits
+    // rounds.
+    function fitsAt(text, pointSize) {
+        const { width, room } = measure(text, pointSize);
         return Math.round(width) <= room;
     }
 
@@ -138,8 +147,16 @@ export async function start(loadCore, { core: coreOptions = {}, serviceWorker } 
         const wasHidden = shown.hidden;
         shown.hidden = false;
         const fit = core.fitTotal(text, ownPointSize, fitsAt);
+        // A form wider than the room, even the shortest, is narrowed to it, never cut.
+        const { width, room } = fit.wider ? measure(fit.text, fit.pointSize) : {};
+        const squeeze = fit.wider ? Math.min(1, room / width) : 1;
         shown.hidden = wasHidden;
-        fitted = { key, ...fit, whole: fit.text === text && fit.pointSize === ownPointSize };
+        fitted = {
+            key,
+            ...fit,
+            squeeze,
+            whole: fit.text === text && fit.pointSize === ownPointSize,
+        };
         return fitted;
     }
     const forgetFit = () => {
@@ -197,6 +214,7 @@ export async function start(loadCore, { core: coreOptions = {}, serviceWorker } 
         if (drawn) {
             shownText.textContent = fit.text;
             shown.style.fontSize = `${fit.pointSize}pt`;
+            shownText.style.transform = fit.squeeze < 1 ? `scaleX(${fit.squeeze})` : "";
             shown.classList.toggle("selected", focused && (selectedWhole || held));
         }
         const hint = core.hintForResult(cues[result.id], text, fit.whole);

@@ -157,8 +157,18 @@ check("the shorter forms of fitTotal, with a character-count measure", () => {
     assert.equal(shortenedTotal("837832689.87", fits(10)), "837832689…");
     assert.equal(shortenedTotal("23560778777.36", fits(10)), "2.3561E+10");
     assert.equal(shortenedTotal("7.85375E+299", fits(9)), "7.8…E+299");
-    assert.equal(shortenedTotal("-7.85375E-299", fits(7)), "-…E-299");
-    assert.equal(shortenedTotal("7.85375E+299", fits(1)), "…");
+    // The sign and the leading digit stay: where even that is too wide, it comes back wider.
+    assert.deepEqual(core.fitTotal("-7.85375E-299", 9, fits(7)), {
+        pointSize: 7,
+        text: "-7…E-299",
+        wider: true,
+    });
+    assert.deepEqual(core.fitTotal("7.85375E+299", 9, fits(1)), {
+        pointSize: 7,
+        text: "7…E+299",
+        wider: true,
+    });
+    assert.equal(core.fitTotal("7.85375E+299", 9, fits(9)).wider, false);
     assert.equal(shortenedTotal("", fits(0)), "");
 });
 

@@ -4,6 +4,7 @@
 // MiniBrowser through WebKitWebDriver), each behind the same part of Playwright's Page.
 import fs from "node:fs";
 import http from "node:http";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -118,22 +119,57 @@ export function engines() {
 // context.newPage() a page, and both close(). In Chromium these are Playwright's own objects (so
 // a test marked Chromium-only may use the rest of Playwright); in the others they offer goto,
 // reload, close, evaluate, keyboard.type/press, click, dblclick, mouse.click and screenshot.
-// A Firefox takes prefs for its profile (Firefox's own preference names and values); the other
-// engines have no profile to set, and refuse them.
+// A Firefox takes prefs for its profile (Firefox's own preference names and values), a Chromium
+// too (its Preferences file's nested names: { webkit: { webprefs: { … } } }); WebKit has no
+// profile to set, and refuses them.
 export async function launch(engine = engines()[0], { prefs } = {}) {
-    if (prefs && engine !== "firefox") throw new Error(`${engine} takes no Firefox prefs`);
+    if (prefs && engine === "webkit") throw new Error(`${engine} takes no prefs`);
     if (engine === "firefox") return launchFirefox({ prefs });
     if (engine === "webkit") return launchWebKit();
     if (engine !== "chromium") throw new Error(`no browser engine ${engine}`);
     // As root, Chromium's sandbox cannot start.
     const root = process.getuid?.() === 0;
-    const browser = await chromium.launch({
+    const options = {
         executablePath: chromiumPath(),
         headless: true,
         args: [...(root ? ["--no-sandbox"] : []), "--disable-gpu", "--lang=zh-CN"],
-    });
+    };
+    if (prefs) return launchChromiumProfile(prefs, options);
+    const browser = await chromium.launch(options);
     browser.engine = "chromium";
     return browser;
+}
+
+// A Chromium whose profile, in a folder of its own, starts with the prefs. Playwright gives such a
+// profile one context only (its viewport set here): newContext gives its pages, whose close closes
+// the pages it opened; closing the browser closes the context and removes the folder.
+async function launchChromiumProfile(prefs, options) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-chromium-"));
+    fs.mkdirSync(path.join(profile, "Default"));
+    fs.writeFileSync(path.join(profile, "Default", "Preferences"), JSON.stringify(prefs));
+    const context = await chromium.launchPersistentContext(profile, {
+        ...options,
+        viewport: { width: 800, height: 600 },
+        serviceWorkers: "block",
+    });
+    return {
+        engine: "chromium",
+        newContext: async () => {
+            const opened = [];
+            return {
+                newPage: async () => {
+                    const page = await context.newPage();
+                    opened.push(page);
+                    return page;
+                },
+                close: () => Promise.all(opened.map((page) => page.close())),
+            };
+        },
+        close: async () => {
+            await context.close();
+            fs.rmSync(profile, { recursive: true, force: true });
+        },
+    };
 }
 
 // A page of the site, once its core has loaded and the start state is set; problems collects the

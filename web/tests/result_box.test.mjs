@@ -575,3 +575,129 @@ describe("a right press into a wide total (Chromium)", { skip: !inChromium }, ()
         await context.close();
     });
 });
+
+// A reader's minimum font size, in the engines whose profile sets one: the browser draws the
+// fitted total no smaller than that, whatever size the page asks for.
+const kMinimumPixels = 14;
+const withMinimumFontSize = {
+    chromium: () =>
+        launch("chromium", {
+            prefs: { webkit: { webprefs: { minimum_font_size: kMinimumPixels } } },
+        }),
+    // The page's text takes the zh-CN group's minimum, a Latin-only text x-western's.
+    firefox: () =>
+        launch("firefox", {
+            prefs: {
+                "font.minimum-size.zh-CN": kMinimumPixels,
+                "font.minimum-size.x-western": kMinimumPixels,
+            },
+        }),
+};
+
+const minimumEngine = engines()[0];
+describe(
+    `a wide total at a reader's minimum font size (${minimumEngine})`,
+    {
+        skip:
+            minimumEngine in withMinimumFontSize
+                ? false
+                : "no minimum font size through this driver",
+    },
+    () => {
+        let own;
+        before(async () => {
+            own = await withMinimumFontSize[minimumEngine]();
+        });
+        after(async () => {
+            await own?.close();
+        });
+
+        // Each row's totals in turn, in one page: a total fitted after a narrowed one is measured
+        // as it is, not as the one before was drawn.
+        const rows = [
+            { name: "a huge total", steps: [[{ Text1: "1e150", Text2: "1" }, "7.85375E+299"]] },
+            {
+                name: "a huge negative total",
+                steps: [[{ Text1: "1e150", Text2: "-1" }, "-7.85375E+299"]],
+            },
+            {
+                name: "11 whole digits, then a huge total",
+                steps: [
+                    [{ Text1: "99999", Text2: "3" }, "23560778777.36"],
+                    [{ Text1: "1e150", Text2: "1" }, "7.85375E+299"],
+                ],
+            },
+            {
+                name: "a huge total, then a huger one",
+                steps: [
+                    [{ Text1: "1e150", Text2: "1" }, "7.85375E+299"],
+                    [{ Text2: "2" }, "1.57075E+300"],
+                ],
+            },
+        ];
+        for (const { name, steps } of rows)
+            test(`${name}: the sign and the leading digit drawn, every glyph inside the box`, async () => {
+                const { context, page } = await openForm({}, own);
+                for (const [texts, total] of steps) await showsWhole(page, texts, total);
+                await context.close();
+            });
+
+        async function showsWhole(page, texts, total) {
+            await compute(page, texts);
+            await waitUntil(page, (t) => document.getElementById("Text5").value === t, total, {
+                what: `the total ${total}`,
+            });
+            await page.click("#Text1");
+            const drawn = await page.evaluate((minimum) => {
+                const shown = document.getElementById("Text5-shown");
+                const style = getComputedStyle(shown);
+                const r = shown.getBoundingClientRect();
+                return {
+                    hidden: shown.hidden,
+                    text: shown.textContent,
+                    // The drawn form's width at the size asked for, and at the minimum.
+                    widths: [style.fontSize, `${minimum}px`].map((size) => {
+                        const probe = shown.cloneNode(true);
+                        probe.removeAttribute("id");
+                        probe.hidden = false;
+                        probe.style.fontSize = size;
+                        probe.style.transform = "";
+                        probe.firstElementChild.style.transform = "";
+                        shown.after(probe);
+                        const width = probe.firstElementChild.getBoundingClientRect().width;
+                        probe.remove();
+                        return width;
+                    }),
+                    // Inside the border, and inside the padding too.
+                    box: {
+                        x: r.left + parseFloat(style.borderLeftWidth),
+                        y: r.top + parseFloat(style.borderTopWidth),
+                        width: shown.clientWidth,
+                        height: shown.clientHeight,
+                    },
+                    padding: [parseFloat(style.paddingLeft), parseFloat(style.paddingRight)],
+                };
+            }, kMinimumPixels);
+            assert.equal(drawn.hidden, false, "a fitted total is drawn");
+            // The setup: the browser draws at the reader's minimum, not the page's smallest.
+            const [asked, atMinimum] = drawn.widths;
+            assert.ok(
+                Math.abs(asked - atMinimum) < 0.5,
+                `${asked} px wide, ${atMinimum} at the minimum`,
+            );
+            const leading = total.match(/^-?[0-9]/)[0];
+            assert.ok(drawn.text.startsWith(leading), `drawn ${drawn.text} for ${total}`);
+            assert.match(drawn.text, /E[+-][0-9]+$/);
+            // The ink stands wholly in the inner rectangle: none in the padding, where a glyph
+            // cut by the box's edge would show.
+            const columns = inkColumns(await shot(page, drawn.box));
+            const [left, right] = drawn.padding.map(Math.floor);
+            const first = columns.indexOf(true);
+            const last = columns.lastIndexOf(true);
+            assert.ok(
+                first >= left && last < columns.length - right,
+                `${drawn.text}: ink from ${first} to ${last} of ${columns.length} columns, padding ${drawn.padding}`,
+            );
+        }
+    },
+);
