@@ -9,6 +9,7 @@
 
 #include <array>
 
+class Announcer;
 class QLineEdit;
 
 // The calculator's one window. It owns the model, builds its controls from the control table,
@@ -39,4 +40,5 @@ private:
     Form8Events m_events {m_model, *this};
     std::array<QLineEdit *, 7> m_boxes {};
     QPixmap m_background;
+    Announcer *m_announcer = nullptr;
 };
