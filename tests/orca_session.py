@@ -122,7 +122,7 @@ def start_orca(processes, environment, folder):
     record = os.path.join(folder, "speechd-log", "speech-dispatcher.log")
     prefs = os.path.join(folder, "orca-prefs")
     os.makedirs(prefs, exist_ok=True)
-    processes.start(["orca", "--replace", "--user-prefs", prefs] + (["--debug-file", os.environ["ORCA_DEBUG"]] if os.environ.get("ORCA_DEBUG") else []),
+    processes.start(["orca", "--replace", "--user-prefs", prefs],
                     env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     speech = Speech(record)
     deadline = time.monotonic() + ORCA_READY_SECONDS
