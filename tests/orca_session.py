@@ -10,20 +10,30 @@ folder of the test's own, so no user's screen reader settings change what it say
     speech = start_orca(processes, environment, folder)
     speech.wait_for_words(["最终钢筋面积 508.92"])
 
-Usage on its own: orca_session.py --probe, which only tells whether the tools are there.
+Usage on its own, for the page's tests: orca_session.py --serve starts an Xvfb, a session bus
+with the accessibility bus, speech-dispatcher and Orca, prints one line of JSON (the display,
+the session bus's address, the speech log) once Orca speaks, and ends it all when its standard
+input closes; exit status 77 where a tool is missing.
 """
 
 import html
+import json
 import os
 import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 # Orca starts in a few seconds; on a busy 2-core machine it may take longer. These bound hangs.
 ORCA_READY_SECONDS = 60
 SPOKEN_SECONDS = 15
+
+# The numbers in an utterance, each whole: "508.92", "-2.356E+10".
+NUMBER = re.compile(r"[-+]?\d+(?:\.\d+)?(?:E[-+]?\d+)?")
+# What Orca says of the keys that it echoes.
+KEY_ECHOES = {"tab", "space", "shift", "left shift", "right shift", "return", "enter"}
 
 SPOKEN = re.compile(r"Queueing message \|(.*)\| with priority")
 # Orca sends SSML: <speak> with a <mark/> before each word.
@@ -83,6 +93,83 @@ class Speech:
             time.sleep(0.05)
 
 
+def numbers(utterance):
+    return NUMBER.findall(utterance)
+
+
+class Tour:
+    """Keys pressed into an X window one step at a time, each step waiting until Orca has said
+    the words it must; then what was heard in each step, from the echo of its key up to the next
+    step, is checked."""
+
+    def __init__(self, speech):
+        self.speech = speech
+        self.steps = []  # (what is checked, where the step's utterances start)
+
+    def _key(self, key, what, expected):
+        mark = self.speech.mark()
+        subprocess.run(["xdotool", "key", key], check=True)
+        self.speech.wait_for(lambda said: all(any(word in u for u in said) for word in expected),
+                             mark)
+        self.steps.append((what, mark))
+
+    def tab(self, key, name, value):
+        """A key that moves the focus to a box or button of that name, holding that value."""
+        self._key(key, ("focus", name, value), [name] + ([value] if value else []))
+
+    def press(self, key, words):
+        """A key that presses the button, after which the words are heard once."""
+        self._key(key, ("press", words), [words])
+
+    def overflow(self, key, reason):
+        """A key that presses the button into an overflow, whose reason is heard first."""
+        self._key(key, ("overflow", reason), [reason])
+
+    def type_text(self, characters):
+        # Orca echoes what is typed: no step of its own, but the end of the step before.
+        self.steps.append((("typing",), self.speech.mark()))
+        subprocess.run(["xdotool", "type", "--delay", "20", characters], check=True)
+
+    def check(self, checks):
+        heard = self.speech.update()
+        ends = [mark for _, mark in self.steps[1:]] + [len(heard)]
+        for (what, mark), end in zip(self.steps, ends):
+            said = heard[mark:end]
+            # What came before the key's echo is the step before's.
+            echoes = [i for i, u in enumerate(said) if u.lower().strip(" .") in KEY_ECHOES]
+            if echoes:
+                said = said[echoes[0]:]
+            said = [u for u in said if u.lower().strip(" .") not in KEY_ECHOES]
+            check_step(checks, what, said)
+
+
+def check_step(checks, what, said):
+    if what[0] == "focus":
+        _, name, value = what
+        named = [i for i, u in enumerate(said) if name in u]
+        if not checks.check(bool(named), f"the focus on {name}: its name is heard", repr(said)):
+            return
+        before = [u for u in said[:named[0]] if numbers(u)]
+        checks.check(not before, f"the focus on {name}: no number before its name", repr(said))
+        if value is None:
+            return
+        whole = [i for i, u in enumerate(said) if value in numbers(u)]
+        checks.check(len(whole) == 1 and whole[0] >= named[0],
+                     f"the focus on {name}: its value {value} is heard whole, once, after its "
+                     "name", repr(said))
+        others = [u for u in said if numbers(u) and value not in numbers(u)]
+        checks.check(not others, f"the focus on {name}: no other number is heard", repr(said))
+    elif what[0] == "press":
+        words = what[1]
+        checks.check(sum(words in u for u in said) == 1, f"a press is heard once as {words}",
+                     repr(said))
+    elif what[0] == "overflow":
+        checks.check(bool(said) and what[1] in said[0], "an overflow's reason is heard first",
+                     repr(said))
+        checks.check(not any(numbers(u) for u in said), "an overflow announces no total",
+                     repr(said))
+
+
 def speech_dispatcher_config(folder, home):
     """A configuration folder in which the dummy module is the only voice, its sound going to
     libao's null driver: speech-dispatcher gives up where no sound device opens."""
@@ -134,10 +221,33 @@ def start_orca(processes, environment, folder):
     return speech
 
 
+def serve():
+    """The --serve mode: see the module's docstring."""
+    from xvfb import start_xvfb
+    from atspi_session import (Processes, accessibility_bus_launcher, import_atspi, skip,
+                               start_accessibility)
+
+    tool = missing_tool()
+    launcher = accessibility_bus_launcher()
+    if tool or not launcher or not shutil.which("Xvfb"):
+        skip(f"{tool or 'Xvfb or at-spi2-core'} is not installed")
+    import_atspi()
+    with tempfile.TemporaryDirectory(prefix="quillomet-orca-") as folder, \
+            Processes() as processes:
+        server, display = start_xvfb()
+        processes.adopt(server)
+        environment = dict(os.environ, DISPLAY=display)
+        environment.pop("WAYLAND_DISPLAY", None)
+        environment, _ = start_accessibility(processes, launcher, environment)
+        speech = start_orca(processes, environment, folder)
+        print(json.dumps({"display": display, "sessionBus": environment["DBUS_SESSION_BUS_ADDRESS"],
+                          "speechLog": speech.record}), flush=True)
+        sys.stdin.read()
+    return 0
+
+
 if __name__ == "__main__":
-    if sys.argv[1:] == ["--probe"]:
-        tool = missing_tool()
-        print(f"missing: {tool}" if tool else "ready")
-        sys.exit(77 if tool else 0)
+    if sys.argv[1:] == ["--serve"]:
+        sys.exit(serve())
     print(__doc__)
     sys.exit(2)

@@ -33,6 +33,9 @@
 //   core.pressSelectsWholeTotal(hadFocus) -> boolean
 //   core.hintForResult(cue, total, drawnWhole) -> { toolTip, description }
 //       the result box's rules of events/result_box_rules.h, as they are named there.
+//   core.clickAnnouncement(cue, total) -> string
+//       what a screen reader hears after a press (events/accessible_names.h): the result box's
+//       name and the total, or the result box's cue alone.
 //
 // The window's facts that the page is built from (positions, captions, colours, the cues' words)
 // are no part of the core: tools/window_facts.cpp writes them as JSON at build time.
@@ -40,6 +43,7 @@
 // Under Node (the page generator, the tests) pass the .wasm file's bytes as
 // createQuillometCore({ wasmBinary }): Emscripten 3.1.6 would fetch() it, which Node cannot do for
 // a file path.
+#include "events/accessible_names.h"
 #include "events/cued_window.h"
 #include "events/form8_events.h"
 #include "events/input_cues.h"
@@ -146,4 +150,5 @@ EMSCRIPTEN_BINDINGS(quillomet_core)
     emscripten::function("hintForResult", &hintForResult);
     emscripten::function("drawsFittedTotal", &DrawsFittedTotal);
     emscripten::function("pressSelectsWholeTotal", &PressSelectsWholeTotal);
+    emscripten::function("clickAnnouncement", &ClickAnnouncement);
 }
