@@ -106,7 +106,10 @@ def listen(checks, speech, atspi):
     # 99999 as "5 9 characters", its way with a digit repeated.)
     for control, value in [("Text6", "22"), ("Text7", "0"), ("Text1", None)]:
         tour.tab("Tab", NAMES[control], value)
-    tour.type_text("1e200")
+    # Typed so that every text on the way is a number, and no reason comes and goes.
+    tour.type_text("200")
+    tour.key_only("Home")
+    tour.type_text("1e")
     tour.tab("Tab", NAMES["Text2"], "3")
     tour.tab("Tab", NAMES["Command1"], None)
     tour.overflow("space", OVERFLOW_REASON)
@@ -114,3 +117,5 @@ def listen(checks, speech, atspi):
     x.close()
 
 
+if __name__ == "__main__":
+    sys.exit(main())

@@ -126,9 +126,24 @@ class Tour:
         self._key(key, ("overflow", reason), [reason])
 
     def type_text(self, characters):
-        # Orca echoes what is typed: no step of its own, but the end of the step before.
-        self.steps.append((("typing",), self.speech.mark()))
+        """Types into the focused box, and waits until Orca has echoed the last character, so
+        that what it says of the typing stays out of the next step."""
+        mark = self.speech.mark()
+        self.steps.append((("typing",), mark))
         subprocess.run(["xdotool", "type", "--delay", "20", characters], check=True)
+        last = characters[-1]
+
+        def echoed(said):
+            said = [u.strip(" .") for u in said]
+            return said.count(last) >= characters.count(last) or any(
+                u.endswith(characters) for u in said)
+
+        self.speech.wait_for(echoed, mark)
+
+    def key_only(self, key):
+        """A key that moves nothing that is checked, such as Home in a box."""
+        self.steps.append((("typing",), self.speech.mark()))
+        subprocess.run(["xdotool", "key", key], check=True)
 
     def check(self, checks):
         heard = self.speech.update()
