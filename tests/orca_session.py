@@ -28,6 +28,8 @@ import time
 
 # Orca starts in a few seconds; on a busy 2-core machine it may take longer. These bound hangs.
 ORCA_READY_SECONDS = 60
+# One Orca of a user runs at a time: another test's may have to end first.
+ORCA_WAIT_SECONDS = 180
 SPOKEN_SECONDS = 15
 
 # The numbers in an utterance, each whole: "508.92", "-2.356E+10".
@@ -129,7 +131,7 @@ class Tour:
         """Types into the focused box, and waits until Orca has echoed the last character, so
         that what it says of the typing stays out of the next step."""
         mark = self.speech.mark()
-        self.steps.append((("typing",), mark))
+        self.steps.append((("typing", characters), mark))
         subprocess.run(["xdotool", "type", "--delay", "20", characters], check=True)
         last = characters[-1]
 
@@ -142,12 +144,13 @@ class Tour:
 
     def key_only(self, key):
         """A key that moves nothing that is checked, such as Home in a box."""
-        self.steps.append((("typing",), self.speech.mark()))
+        self.steps.append((("typing", ""), self.speech.mark()))
         subprocess.run(["xdotool", "key", key], check=True)
 
     def check(self, checks):
         heard = self.speech.update()
         ends = [mark for _, mark in self.steps[1:]] + [len(heard)]
+        typed = ""
         for (what, mark), end in zip(self.steps, ends):
             said = heard[mark:end]
             # What came before the key's echo is the step before's.
@@ -155,7 +158,11 @@ class Tour:
             if echoes:
                 said = said[echoes[0]:]
             said = [u for u in said if u.lower().strip(" .") not in KEY_ECHOES]
+            # Orca may still be echoing what was typed before the key.
+            while said and typed and set(said[0].strip(" .")) <= set(typed):
+                said = said[1:]
             check_step(checks, what, said)
+            typed = what[1] if what[0] == "typing" else ""
 
 
 def check_step(checks, what, said):
@@ -221,19 +228,42 @@ def start_orca(processes, environment, folder):
                      "--communication-method", "unix_socket", "--socket-path", socket,
                      "--config-dir", speech_dispatcher_config(folder, home)],
                     env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Orca finding no speech-dispatcher would try to start one of its own, and stay silent.
+    deadline = time.monotonic() + ORCA_READY_SECONDS
+    while not os.path.exists(socket) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    if not os.path.exists(socket):
+        raise RuntimeError("speech-dispatcher did not open its socket")
     record = os.path.join(folder, "speechd-log", "speech-dispatcher.log")
     prefs = os.path.join(folder, "orca-prefs")
     os.makedirs(prefs, exist_ok=True)
-    processes.start(["orca", "--replace", "--user-prefs", prefs],
-                    env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    said = os.path.join(folder, "orca-output.txt")
     speech = Speech(record)
-    deadline = time.monotonic() + ORCA_READY_SECONDS
-    # Orca greets the desktop once it listens to the bus ("Screen reader on").
-    while not speech.update() and time.monotonic() < deadline:
-        time.sleep(0.1)
+    deadline = time.monotonic() + ORCA_WAIT_SECONDS
+    while True:
+        with open(said, "w", encoding="utf-8") as output:
+            # Not --replace, which would end every other Orca of this user, other tests' among
+            # them.
+            orca = processes.start(["orca", "--user-prefs", prefs], env=environment,
+                                   stdout=output, stderr=subprocess.STDOUT)
+        # Orca greets the desktop once it listens to the bus ("Screen reader on"). It refuses
+        # to start beside another Orca of the same user: then the test waits its turn.
+        while not speech.update() and orca.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.1)
+        if speech.heard or orca.poll() is None or time.monotonic() > deadline:
+            break
+        while other_orcas() and time.monotonic() < deadline:
+            time.sleep(0.5)
     if not speech.heard:
-        raise RuntimeError("Orca did not start speaking")
+        with open(said, encoding="utf-8", errors="replace") as output:
+            raise RuntimeError("Orca did not start speaking; it said: " + output.read()[-2000:])
     return speech
+
+
+def other_orcas():
+    """Whether an Orca of this user runs, which Orca itself would not start beside."""
+    return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                          stdout=subprocess.DEVNULL, check=False).returncode == 0
 
 
 def serve():
