@@ -81,7 +81,7 @@ def listen(checks, speech, atspi):
                  and any("18" in numbers(u) for u in heard),
                  "the window's first box is heard with its 18 whole", repr(heard))
 
-    tour = Tour(speech)
+    tour = Tour(speech, NAMES.values())
     # Once round the window from Text1, and on to the button.
     for control, value in [("Text2", "2"), ("Command1", None), ("Text3", "20"), ("Text4", "0"),
                            ("Text5", None), ("Text6", "22"), ("Text7", "0"), ("Text1", "18"),

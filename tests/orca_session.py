@@ -31,6 +31,7 @@ ORCA_READY_SECONDS = 60
 # One Orca of a user runs at a time: another test's may have to end first.
 ORCA_WAIT_SECONDS = 180
 SPOKEN_SECONDS = 15
+MISSED_SECONDS = 2
 
 # The numbers in an utterance, each whole: "508.92", "-2.356E+10".
 NUMBER = re.compile(r"[-+]?\d+(?:\.\d+)?(?:E[-+]?\d+)?")
@@ -104,15 +105,20 @@ class Tour:
     the words it must; then what was heard in each step, from the echo of its key up to the next
     step, is checked."""
 
-    def __init__(self, speech):
+    def __init__(self, speech, names):
         self.speech = speech
+        self.names = names
+        self.missed = False
         self.steps = []  # (what is checked, where the step's utterances start)
 
     def _key(self, key, what, expected):
         mark = self.speech.mark()
         subprocess.run(["xdotool", "key", key], check=True)
-        self.speech.wait_for(lambda said: all(any(word in u for u in said) for word in expected),
-                             mark)
+        heard = self.speech.wait_for(
+            lambda said: all(any(word in u for u in said) for word in expected), mark,
+            MISSED_SECONDS if self.missed else SPOKEN_SECONDS)
+        # Once words were missed the tour fails anyway: the rest of it need not take long.
+        self.missed = self.missed or not all(any(word in u for u in heard) for word in expected)
         self.steps.append((what, mark))
 
     def tab(self, key, name, value):
@@ -161,25 +167,30 @@ class Tour:
             # Orca may still be echoing what was typed before the key.
             while said and typed and set(said[0].strip(" .")) <= set(typed):
                 said = said[1:]
-            check_step(checks, what, said)
+            check_step(checks, what, said, self.names)
             typed = what[1] if what[0] == "typing" else ""
 
 
-def check_step(checks, what, said):
+def check_step(checks, what, said, names):
     if what[0] == "focus":
         _, name, value = what
         named = [i for i, u in enumerate(said) if name in u]
         if not checks.check(bool(named), f"the focus on {name}: its name is heard", repr(said)):
             return
-        before = [u for u in said[:named[0]] if numbers(u)]
-        checks.check(not before, f"the focus on {name}: no number before its name", repr(said))
+        # Neither a number nor what the box left behind says of its selection ("Text
+        # unselected").
+        before = [u for u in said[:named[0]] if numbers(u) or "unselected" in u.lower()]
+        checks.check(not before, f"the focus on {name}: nothing of a value before its name",
+                     repr(said))
         if value is None:
             return
         whole = [i for i, u in enumerate(said) if value in numbers(u)]
         checks.check(len(whole) == 1 and whole[0] >= named[0],
                      f"the focus on {name}: its value {value} is heard whole, once, after its "
                      "name", repr(said))
-        others = [u for u in said if numbers(u) and value not in numbers(u)]
+        # (Firefox now and then has Orca read the box just left once more, by its own name.)
+        others = [u for u in said if numbers(u) and value not in numbers(u) and not any(
+            other != name and other in u for other in names)]
         checks.check(not others, f"the focus on {name}: no other number is heard", repr(said))
     elif what[0] == "press":
         words = what[1]

@@ -117,7 +117,7 @@ def listen(checks, speech, window_class, start):
                         "the page's first box is heard", repr(heard)):
         return
 
-    tour = Tour(speech)
+    tour = Tour(speech, NAMES.values())
     # Along the page's tab order; past Text7 Tab would leave for the browser's own controls, so
     # Shift+Tab comes back.
     for control, value in [("Text2", "2"), ("Command1", None), ("Text3", "20"), ("Text4", "0"),
