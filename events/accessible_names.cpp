@@ -64,3 +64,12 @@ std::string AccessibleName(const Control &control)
     }
     return name;
 }
+
+std::string ClickAnnouncement(const std::string &clickCue, const std::string &total)
+{
+    if (!clickCue.empty())
+        return clickCue;
+    const auto *result = std::find_if(std::begin(kControls), std::end(kControls),
+        [](const Control &control) { return control.name == BoxName(Box::Text5); });
+    return AccessibleName(*result) + ' ' + total;
+}

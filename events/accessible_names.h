@@ -1,6 +1,7 @@
 #pragma once
 
 #include "events/control_table.h"
+#include "events/window_texts.h"
 
 #include <string>
 #include <string_view>
@@ -14,3 +15,8 @@ std::vector<const Control *> LabelsOf(const Control &control);
 // says its own caption, without the spaces that spread a Chinese caption out for the eye
 // ("计  算" says "计算"). Empty for a label, which is read as its caption.
 std::string AccessibleName(const Control &control);
+
+// What a screen reader hears after each press of the button, for every front end: the result
+// box's name and the new total ("最终钢筋面积 508.92"), or, where the press gave no total, the
+// reason alone (the result box's cue after the Click), never the box's old text as if new.
+std::string ClickAnnouncement(const std::string &clickCue, const std::string &total);

@@ -189,6 +189,31 @@ def drive(checks, window_program, atspi):
                  "a double-click on 508.92 selects all of it",
                  repr(selection and (selection.start_offset, selection.end_offset)))
 
+    # What a screen reader builds the spoken line from: one attribute run over a box's whole
+    # text, wherever it is asked; and a description that holds a reason only, so that a wide
+    # total, whose tooltip holds it whole, is not read again.
+    def attribute_runs(control):
+        value = text(control)
+        return {tuple(atspi.Text.get_attribute_run(found[control], offset, False)[1:])
+                for offset in range(len(value))}
+
+    def description(control):
+        found[control].clear_cache()
+        return found[control].get_description()
+
+    wide = "23560778777.36"
+    fill("Text1", "99999")
+    fill("Text2", "3")
+    press_button_with_mouse()
+    checks.check(wait_for(lambda: text("Text5") == wide), f"99999 and 3 in row 1: {wide}",
+                 repr(text("Text5")))
+    checks.check(attribute_runs("Text5") == {(0, len(wide))},
+                 "the wide total is one attribute run", repr(attribute_runs("Text5")))
+    checks.check(attribute_runs("Text1") == {(0, 5)}, "99999 in Text1 is one attribute run",
+                 repr(attribute_runs("Text1")))
+    checks.check(description("Text5") == "", "the wide total has no description",
+                 repr(description("Text5")))
+
     # Typed rows, and the button by Space once Tab has brought the focus to it.
     fill("Text1", "25")
     fill("Text2", "4")
@@ -213,6 +238,10 @@ def drive(checks, window_program, atspi):
     press_button_with_mouse()
     checks.check(wait_for(lambda: text("Text5") == "1269.17"),
                  "2x in Text7 keeps 2 bars in row 3: 1269.17", repr(text("Text5")))
+    checks.check(description("Text7").startswith("根数应为 -32768 至 32767 之间的整数"),
+                 "the description of 2x in Text7 is its reason", repr(description("Text7")))
+    checks.check(description("Text5") == "", "a total that fits has no description",
+                 repr(description("Text5")))
 
     # Enter in a box does not press the button, though a press would now show another total.
     fill("Text2", "3")

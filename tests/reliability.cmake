@@ -35,6 +35,17 @@ endif()
 # 77: a tool it needs is missing.
 set_tests_properties(atspi_drive PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
+# What a screen reader user hears: Debian's Orca against the program on an Xvfb of its own. One
+# Orca of a user runs at a time; a run waits for another's to end.
+if(QUILLOMET_DEBIAN_PYTHON)
+    add_test(NAME orca_drive
+        COMMAND ${QUILLOMET_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/orca_drive.py
+            $<TARGET_FILE:quillomet>)
+else()
+    add_test(NAME orca_drive COMMAND sh -c "echo 'SKIP: python3 is not installed'; exit 77")
+endif()
+set_tests_properties(orca_drive PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK orca)
+
 # The program on a Wayland desktop (weston with Xwayland) where Qt's Wayland plugin is installed
 # beside the xcb plugin.
 if(QUILLOMET_DEBIAN_PYTHON)

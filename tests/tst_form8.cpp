@@ -1616,7 +1616,12 @@ void TestForm8::windowIsAnnouncedAsWindow()
     QVERIFY(window);
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Quillomet"));
-    QCOMPARE(window->childCount(), 18); // the controls are still its children
+    // The controls are still its children, and so is the notification that says a press's total.
+    QCOMPARE(window->childCount(), 18 + 1);
+    int notifications = 0;
+    for (int i = 0; i < window->childCount(); ++i)
+        notifications += window->child(i)->role() == QAccessible::Notification ? 1 : 0;
+    QCOMPARE(notifications, 1);
 }
 
 int main(int argc, char *argv[])

@@ -55,6 +55,8 @@ private slots:
     void overflowCallsOnlyAClicksTotalThePrevious_data();
     void overflowCallsOnlyAClicksTotalThePrevious();
     void labelsNameEachBoxAndTheButton();
+    void aPressIsAnnouncedByTheResultBoxsName_data();
+    void aPressIsAnnouncedByTheResultBoxsName();
     void changeStoresEachBoxInItsValue_data();
     void changeStoresEachBoxInItsValue();
 };
@@ -259,6 +261,36 @@ void TestForm8Events::labelsNameEachBoxAndTheButton()
         if (control.kind == Kind::Label)
             QCOMPARE(AccessibleName(control), std::string());
     }
+}
+
+// What a screen reader hears after a press: the total by the result box's name, or the reason
+// alone where the press gave no total.
+void TestForm8Events::aPressIsAnnouncedByTheResultBoxsName_data()
+{
+    QTest::addColumn<QString>("cue");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("the start total") << ""
+                                     << "508.92"
+                                     << "最终钢筋面积 508.92";
+    QTest::newRow("a wide total, whole") << ""
+                                         << "23560778777.36"
+                                         << "最终钢筋面积 23560778777.36";
+    QTest::newRow("an overflow, the last total kept") << "结果超出数值范围，显示的是上一次的结果"
+                                                      << "508.92"
+                                                      << "结果超出数值范围，显示的是上一次的结果";
+    QTest::newRow("an overflow before any total") << "结果超出数值范围"
+                                                  << ""
+                                                  << "结果超出数值范围";
+}
+
+void TestForm8Events::aPressIsAnnouncedByTheResultBoxsName()
+{
+    QFETCH(QString, cue);
+    QFETCH(QString, total);
+    QFETCH(QString, heard);
+    QCOMPARE(
+        QString::fromStdString(ClickAnnouncement(cue.toStdString(), total.toStdString())), heard);
 }
 
 void TestForm8Events::changeStoresEachBoxInItsValue_data()

@@ -24,6 +24,7 @@ test_packages="
     locales fonts-dejavu-core
     xvfb xauth libx11-dev
     dbus at-spi2-core python3 python3-gi gir1.2-atspi-2.0 python3-xlib
+    orca speech-dispatcher
     weston xwayland qt6-wayland python3-pil
     qt6-translations-l10n
     dpkg-dev lintian desktop-file-utils appstream xdotool

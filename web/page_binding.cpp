@@ -37,6 +37,9 @@
 //   core.cutEdges(textWidth, scrolledBy, room) -> { left, right }
 //       the edges of a box that cut its text (CutEdgesOf in events/text_cut.h), in CSS px: the
 //       text's width, how far the box is scrolled from its start, and the room it is seen in.
+//   core.clickAnnouncement(cue, total) -> string
+//       what a screen reader hears after a press (events/accessible_names.h): the result box's
+//       name and the total, or the result box's cue alone.
 //
 // The window's facts that the page is built from (positions, captions, colours, the cues' words)
 // are no part of the core: tools/window_facts.cpp writes them as JSON at build time.
@@ -44,6 +47,7 @@
 // Under Node (the page generator, the tests) pass the .wasm file's bytes as
 // createQuillometCore({ wasmBinary }): Emscripten 3.1.6 would fetch() it, which Node cannot do for
 // a file path.
+#include "events/accessible_names.h"
 #include "events/cued_window.h"
 #include "events/form8_events.h"
 #include "events/input_cues.h"
@@ -162,4 +166,5 @@ EMSCRIPTEN_BINDINGS(quillomet_core)
     emscripten::function("drawsFittedTotal", &DrawsFittedTotal);
     emscripten::function("pressSelectsWholeTotal", &PressSelectsWholeTotal);
     emscripten::function("cutEdges", &cutEdges);
+    emscripten::function("clickAnnouncement", &ClickAnnouncement);
 }

@@ -2,7 +2,9 @@
 
 #include "events/accessible_names.h"
 #include "events/input_cues.h"
+#include "window/announcer.h"
 #include "window/baked_pixels.h"
+#include "window/box_accessible.h"
 #include "window/caption_font.h"
 #include "window/command_button.h"
 #include "window/input_feedback.h"
@@ -49,6 +51,7 @@ Form8::Form8(QWidget *parent)
     , m_background(BakedPixmap(QStringLiteral(":/background.pixels")))
 {
     AnnounceForm8AsWindow();
+    UseBoxAccessibles();
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     QIcon icon;
@@ -76,6 +79,7 @@ void Form8::BuildControls()
         if (control.kind != Kind::Label)
             ordered.push_back(&control);
 
+    m_announcer = new Announcer(this);
     const QFont labelFont = CaptionFont(kLabelPointSize);
     std::vector<std::pair<int, QWidget *>> focusable;
     for (const Control *control : ordered) {
@@ -188,6 +192,7 @@ void Form8::OnCommand1Click()
     const ModelResult result = m_events.Command1Click();
     // setText clears a box's modified flag, and the user's edits set it.
     QLineEdit *text5 = BoxWidget(Box::Text5);
-    ShowInputProblem(
-        text5, QString::fromStdString(ClickCue(result, text5->isModified(), *this, m_model)));
+    const std::string cue = ClickCue(result, text5->isModified(), *this, m_model);
+    ShowInputProblem(text5, QString::fromStdString(cue));
+    m_announcer->Announce(QString::fromStdString(ClickAnnouncement(cue, Text(Box::Text5))));
 }

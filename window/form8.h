@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 
+class Announcer;
 class NumberBox;
 
 // The calculator's one window. It owns the model, builds its controls from the control table,
@@ -46,4 +47,5 @@ private:
     std::array<std::optional<QString>, 7> m_heldReasons {};
     QPixmap m_background;
     QPixmap m_sharpBackground; // at twice the resolution, taken when a screen first needs it
+    Announcer *m_announcer = nullptr;
 };

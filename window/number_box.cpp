@@ -2,6 +2,7 @@
 
 #include "window/message_font.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -31,6 +32,22 @@ QRect TextClip(const QLineEdit *box)
 constexpr int kSignStripWidth = 6;
 constexpr qreal kSignWidth = 4;
 constexpr qreal kSignHeight = 8;
+
+// While it lives, the boxes' selection and caret moves go to no screen reader: those that come
+// with a move of the focus, which screen readers present with the focus itself.
+class UntoldMoves
+{
+public:
+    UntoldMoves()
+        : m_told(QAccessible::installUpdateHandler([](QAccessibleEvent *) {}))
+    { }
+    ~UntoldMoves() { QAccessible::installUpdateHandler(m_told); }
+    UntoldMoves(const UntoldMoves &) = delete;
+    UntoldMoves &operator=(const UntoldMoves &) = delete;
+
+private:
+    QAccessible::UpdateHandler m_told;
+};
 
 } // namespace
 
@@ -169,6 +186,15 @@ void NumberBox::inputMethodEvent(QInputMethodEvent *event)
         emit CompositionEnded();
 }
 
+void NumberBox::focusInEvent(QFocusEvent *event)
+{
+    // The toolkit tells screen readers of the focus only after the box has selected its text on
+    // a Tab, so that Orca read the value before the box's name, and again after it. They learn
+    // of the selection with the focus, which they present name first.
+    const UntoldMoves untold;
+    QLineEdit::focusInEvent(event);
+}
+
 void NumberBox::focusOutEvent(QFocusEvent *event)
 {
     // An input method commits its composition as the focus leaves; one that does not leaves
@@ -178,6 +204,8 @@ void NumberBox::focusOutEvent(QFocusEvent *event)
         m_preeditCursor = 0;
         emit CompositionEnded();
     }
+    // The selection that a box left behind drops is no news ("Text unselected").
+    const UntoldMoves untold;
     QLineEdit::focusOutEvent(event);
     // The focus comes back to where it was after a menu or another window, as the toolkit keeps
     // the selection then.

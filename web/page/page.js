@@ -225,12 +225,12 @@ export async function start(loadCore, { core: coreOptions = {}, serviceWorker } 
     // --- marks: the reason as tooltip, accessible description and visible line; aria-invalid ---
 
     function showHint(box, toolTip, description) {
+        // The box stays described by its cue, also when that is empty: a box described by
+        // nothing is described by its title, which for a wide total is its value again.
         const described = document.getElementById(`${box.id}-cue`);
-        if (described.textContent !== description) {
-            described.textContent = description;
-            if (description === "") box.removeAttribute("aria-describedby");
-            else box.setAttribute("aria-describedby", described.id);
-        }
+        if (described.textContent !== description) described.textContent = description;
+        if (!box.hasAttribute("aria-describedby"))
+            box.setAttribute("aria-describedby", described.id);
         if (box.title !== toolTip) {
             if (toolTip === "") box.removeAttribute("title");
             else box.title = toolTip;
@@ -326,18 +326,11 @@ export async function start(loadCore, { core: coreOptions = {}, serviceWorker } 
     // Enter or Space on the button, or a click, is the button's click; Enter in a box is nothing,
     // as the boxes are in no <form>.
     let announced = "";
-    // The result box's name, as its captions give it (aria-labelledby).
-    const resultName = result
-        .getAttribute("aria-labelledby")
-        .split(" ")
-        .map((id) => document.getElementById(id).textContent)
-        .join(" ");
     function press() {
         calculator.click();
         // For screen readers, each press anew (a live region says only what changed): the new
         // total by the box's name, or the reason there is none, never the box's text as a total.
-        const cue = cues[result.id];
-        let text = cue === "" ? `${resultName} ${result.value}` : cue;
+        let text = core.clickAnnouncement(cues[result.id], result.value);
         if (text === announced) text += "\u00a0";
         announced = text;
         announcer.textContent = text;

@@ -304,7 +304,19 @@ for (const engine of engines()) {
                     for (const box of ["Text1", "Text2"]) {
                         assert.equal(await attribute(page, `#${box}`, "aria-invalid"), null);
                         assert.equal(await attribute(page, `#${box}`, "title"), null);
-                        assert.equal(await attribute(page, `#${box}`, "aria-describedby"), null);
+                        // Described by its cue, which is empty now: no description at all.
+                        assert.equal(
+                            await page.evaluate(
+                                (id) =>
+                                    document.getElementById(
+                                        document
+                                            .getElementById(id)
+                                            .getAttribute("aria-describedby"),
+                                    ).textContent,
+                                box,
+                            ),
+                            "",
+                        );
                     }
                     await context.close();
                 });

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""What a screen reader user hears of the real program: Debian's Orca, on an Xvfb, D-Bus session
+bus and accessibility bus of the test's own, while the keyboard goes round the window, presses
+the button and reads the totals. What Orca speaks is read from its speech-dispatcher's log
+(orca_session.py).
+
+One Orca session covers every case: the whole value of each box on Tab, heard once and after the
+box's name; the total after each press of the button, also when it is the same total; a wide
+total heard once; and an overflow's reason alone, first, never the old total as if new.
+
+Usage: orca_drive.py PROGRAM. Exit status 0 when every check passes, 1 when one fails, 77 when
+a tool it needs is missing.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from xvfb import start_xvfb
+
+from atspi_drive import program_window
+from atspi_session import (ACCESSIBILITY_ON, APPEAR_SECONDS, NAMES, Checks, Processes,
+                           accessibility_bus_launcher, controls, import_atspi, skip,
+                           start_accessibility, wait_for)
+from orca_session import Tour, missing_tool, numbers, start_orca
+
+RESULT_NAME = "最终钢筋面积"
+OVERFLOW_REASON = "结果超出数值范围，显示的是上一次的结果"
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    program = sys.argv[1]
+    for tool in ("Xvfb", "xdotool", "dbus-daemon"):
+        if not shutil.which(tool):
+            skip(f"{tool} is not installed")
+    tool = missing_tool()
+    if tool:
+        skip(f"{tool} is not installed")
+    launcher = accessibility_bus_launcher()
+    if not launcher:
+        skip("at-spi2-core's bus launcher is not installed")
+    import_atspi()
+    try:
+        from Xlib import display as xdisplay  # noqa: F401
+    except ImportError as missing:
+        skip(f"python3-xlib is missing ({missing})")
+
+    checks = Checks()
+    with tempfile.TemporaryDirectory(prefix="quillomet-orca-") as folder, \
+            Processes() as processes:
+        server, display_name = start_xvfb()
+        processes.adopt(server)
+        environment = dict(os.environ, DISPLAY=display_name)
+        environment.pop("WAYLAND_DISPLAY", None)
+        environment, atspi = start_accessibility(processes, launcher, environment)
+        os.environ["DISPLAY"] = display_name
+        speech = start_orca(processes, environment, folder)
+        program_environment = dict(environment, QT_QPA_PLATFORM="xcb", **ACCESSIBILITY_ON)
+        processes.start([program], env=program_environment)
+        listen(checks, speech, atspi)
+    return checks.summary()
+
+
+def listen(checks, speech, atspi):
+    from Xlib import display as xdisplay
+
+    x = xdisplay.Display()
+    window = wait_for(lambda: program_window(x), APPEAR_SECONDS)
+    if not checks.check(window is not None and wait_for(lambda: controls(atspi), APPEAR_SECONDS),
+                        "the window appears on the accessibility bus"):
+        return
+    start = speech.mark()
+    subprocess.run(["xdotool", "windowfocus", "--sync", str(window.id)], check=True)
+    heard = speech.wait_for(lambda said: any("18" in numbers(u) for u in said), start)
+    checks.check(any(NAMES["Text1"] in u for u in heard)
+                 and any("18" in numbers(u) for u in heard),
+                 "the window's first box is heard with its 18 whole", repr(heard))
+
+    tour = Tour(speech, NAMES.values())
+    # Once round the window from Text1, and on to the button.
+    for control, value in [("Text2", "2"), ("Command1", None), ("Text3", "20"), ("Text4", "0"),
+                           ("Text5", None), ("Text6", "22"), ("Text7", "0"), ("Text1", "18"),
+                           ("Text2", "2"), ("Command1", None)]:
+        tour.tab("Tab", NAMES[control], value)
+    for _ in range(2):
+        tour.press("space", f"{RESULT_NAME} 508.92")
+    for control, value in [("Text3", "20"), ("Text4", "0"), ("Text5", "508.92")]:
+        tour.tab("Tab", NAMES[control], value)
+    # A total wider than the box: 99999 bars of three, whose tooltip holds the whole total.
+    for control, value in [("Text6", "22"), ("Text7", "0"), ("Text1", "18")]:
+        tour.tab("Tab", NAMES[control], value)
+    tour.type_text("99999")
+    tour.tab("Tab", NAMES["Text2"], "2")
+    tour.type_text("3")
+    tour.tab("Tab", NAMES["Command1"], None)
+    wide = "23560778777.36"
+    tour.press("space", f"{RESULT_NAME} {wide}")
+    for control, value in [("Text3", "20"), ("Text4", "0"), ("Text5", wide)]:
+        tour.tab("Tab", NAMES[control], value)
+    # A diameter beyond the calculation's range: the press leaves the last total. (Orca says
+    # 99999 as "5 9 characters", its way with a digit repeated.)
+    for control, value in [("Text6", "22"), ("Text7", "0"), ("Text1", None)]:
+        tour.tab("Tab", NAMES[control], value)
+    # Typed so that every text on the way is a number, and no reason comes and goes.
+    tour.type_text("200")
+    tour.key_only("Home")
+    tour.type_text("1e")
+    tour.tab("Tab", NAMES["Text2"], "3")
+    tour.tab("Tab", NAMES["Command1"], None)
+    tour.overflow("space", OVERFLOW_REASON)
+    tour.check(checks)
+    x.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
