@@ -356,7 +356,9 @@ write(
             `<link rel="manifest" href="${manifestName}">`,
             `<link rel="stylesheet" href="${styleName}">`,
             `<link rel="preload" href="${fontName}" as="font" type="font/woff2" crossorigin>`,
-            `<link rel="modulepreload" href="${coreName}">`,
+            // No modulepreload of the core's script: app.js asks for it a moment later anyway,
+            // and WebKit keeps a failed one for as long as its process lives, so that a visit in
+            // the middle of a deploy would never get the core.
             // The core fetches its .wasm only once its script runs: asked for now, it comes with the
             // script instead of a round trip later (the loader's fetch is same-origin, as this).
             `<link rel="preload" href="${wasmName}" as="fetch" type="application/wasm" crossorigin>`,

@@ -1,8 +1,9 @@
 // A new build on the server never mixes with the one before in a browser, with the files served
 // as the plainest static server serves them (`python3 -m http.server`: Last-Modified, no
 // Cache-Control, so the browser's cache keeps files by its own guess), and it shows when the
-// README says. Build B is made by the page generator itself from sources that differ in each
-// file the page runs (page, script, style, the core's loader; the .wasm stays the same), each
+// README says; and through a deploy that copies the page and the worker before the rest, on the
+// shipped nginx, no visitor is left with a dead page or a build that never comes. Build B is made by the page generator itself from sources that differ in each
+// file the page runs (page, script, style, the core's loader and its .wasm), each but the .wasm
 // leaving a mark that the page reads back. Run after the web build:
 //   node --test web/tests/new_build.test.mjs
 import assert from "node:assert/strict";
@@ -21,12 +22,14 @@ import {
     webBuildDir,
     windowFactsFile,
 } from "./helpers.mjs";
+import { serveSite } from "./nginx_server.mjs";
 import { servePython } from "./python_server.mjs";
 
 let browser;
 let work;
 let site;
 let nextSite;
+let steps;
 
 // Build A as a server has held it for ten days: a browser's cache may then keep its files for a
 // day without asking (a tenth of their age), as it may for any file the server sends without a
@@ -68,6 +71,9 @@ function makeNextBuild() {
     );
     edit(path.join(page, "style.css"), (text) => `${text}\n:root { --style-build: B; }\n`);
     edit(path.join(core, "quillomet_core.mjs"), (text) => `globalThis.coreBuild = "B";\n${text}`);
+    // A custom section at the end (id 0, 5 bytes: a name of 4) changes the .wasm's bytes and
+    // nothing it does.
+    fs.appendFileSync(path.join(core, "quillomet_core.wasm"), Buffer.from("\x00\x05\x04mark"));
     nextSite = path.join(work, "site");
     const made = spawnSync(
         process.execPath,
@@ -88,6 +94,37 @@ function makeNextBuild() {
     );
     assert.equal(made.status, 0, made.stderr);
 }
+
+// A deploy of build B over build A in two steps, as a plain copy or sync may make it: first the
+// page and the worker, then the rest. Each file goes with its .gz and .br, or without them where B
+// has none (nginx then compresses it as it goes).
+function deploySteps() {
+    const copy = (target, names) => {
+        for (const name of names)
+            for (const suffix of ["", ".gz", ".br"]) {
+                const from = path.join(nextSite, name + suffix);
+                fs.rmSync(path.join(target, name + suffix), { force: true });
+                if (fs.existsSync(from)) fs.copyFileSync(from, path.join(target, name + suffix));
+            }
+    };
+    const half = path.join(work, "half");
+    fs.cpSync(siteDir, half, { recursive: true });
+    copy(half, ["index.html", "sw.js"]);
+    const complete = path.join(work, "complete");
+    fs.cpSync(half, complete, { recursive: true });
+    copy(complete, fs.readdirSync(nextSite));
+    return { half, complete };
+}
+
+// Polls what the server has answered until a request matches, within a bound.
+async function waitForRequest(server, matches, what) {
+    const deadline = Date.now() + 10000;
+    while (!server.requests.some(matches)) {
+        if (Date.now() > deadline) throw new Error(`waited 10 s for ${what}`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+}
+const hashedName = (request) => /\.[0-9a-f]{8,}\.[a-z0-9]+$/.test(request.path);
 
 // Which build each file the page runs came from: its page, script, style and core.
 const builds = (page) =>
@@ -123,6 +160,7 @@ before(async () => {
     work = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-build-b-"));
     deployedBuild();
     makeNextBuild();
+    steps = deploySteps();
     browser = await launch();
 });
 
@@ -201,4 +239,76 @@ describe("a new build on a plain static server", () => {
             }
         },
     );
+});
+
+describe("a deploy half done, then complete, on the shipped nginx", () => {
+    test("a first visit in the middle of it leaves no dead page once it is complete", async () => {
+        const server = await serveSite(steps.half);
+        const context = await browser.newContext();
+        try {
+            // The page of B, whose files are not there yet: it never gets ready, and registers no
+            // worker.
+            const page = await context.newPage();
+            await page.goto(server.url);
+            await waitForRequest(
+                server,
+                (request) => request.status === 404 && hashedName(request),
+                "the page asking for files of B that are not there",
+            );
+            server.serveFrom(steps.complete);
+            for (let i = 0; i < 2; ++i) assert.equal(await visit(page), "B");
+        } finally {
+            await context.close();
+            await server.close();
+        }
+    });
+
+    test("with the worker: the build before, whole, through the deploy; the new one after", async () => {
+        const server = await serveSite(siteDir);
+        const context = await browser.newContext();
+        try {
+            const { page, problems } = await openPage(context, server.url);
+            const cacheOfA = await waitUntil(page, onlyCache, undefined, {
+                what: "the worker of build A in charge, with its cache",
+            });
+            server.serveFrom(steps.half);
+            assert.equal(await visit(page), "A");
+            // The new worker cannot cache B's files, which are not there yet: its install fails
+            // and leaves no cache behind.
+            await waitForRequest(
+                server,
+                (request) => request.status === 404 && hashedName(request),
+                "the worker of B asking for its files",
+            );
+            await waitUntil(
+                page,
+                async (old) => {
+                    const registration = await navigator.serviceWorker.getRegistration();
+                    const names = await caches.keys();
+                    return (
+                        !registration.installing &&
+                        !registration.waiting &&
+                        names.join() === old &&
+                        names
+                    );
+                },
+                cacheOfA,
+                { what: "the failed install of B gone, with no cache but A's" },
+            );
+            server.serveFrom(steps.complete);
+            // Visits one after the other, as quick reloads: the first is still A, from the
+            // worker's cache, and then B shows, as soon as its worker has taken over.
+            const seen = [];
+            const deadline = Date.now() + 15000;
+            while (seen.at(-1) !== "B" && Date.now() < deadline) seen.push(await visit(page));
+            assert.equal(seen[0], "A");
+            assert.equal(seen.at(-1), "B", `the visits after the deploy saw ${seen.join(" ")}`);
+            assert.equal(await visit(page), "B");
+            assert.notEqual(await waitUntil(page, onlyCache), cacheOfA);
+            assert.deepEqual(problems, []);
+        } finally {
+            await context.close();
+            await server.close();
+        }
+    });
 });
