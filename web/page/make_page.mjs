@@ -368,12 +368,11 @@ write(
 );
 
 // The service worker caches what the page uses, under a name that changes with any file of the
-// site (the names carry their contents; the page's own bytes are added). The manifest's larger
-// icons are for installing, which needs the network anyway.
+// site (the names carry their contents; the page's own bytes are added), and knows its page by
+// its SHA-256. The manifest's larger icons are for installing, which needs the network anyway.
 const files = fs.readdirSync(site).sort();
-const build = createHash("sha256")
-    .update(files.join("\0"))
-    .update(fs.readFileSync(path.join(site, "index.html")));
+const page = fs.readFileSync(path.join(site, "index.html"));
+const build = createHash("sha256").update(files.join("\0")).update(page);
 const cached = files.filter(
     (name) => name !== "index.html" && (!/^icon-/.test(name) || name === favicon),
 );
@@ -384,7 +383,8 @@ write(
         fs
             .readFileSync(path.join(pageSources, "sw.js"), "utf8")
             .replace("@CACHE@", cacheName)
-            .replace("[/* @FILES@ */]", JSON.stringify(["./", ...cached])),
+            .replace("@PAGE@", createHash("sha256").update(page).digest("hex"))
+            .replace("[/* @FILES@ */]", JSON.stringify(cached)),
         { module: false },
     ),
 );

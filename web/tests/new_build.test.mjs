@@ -302,7 +302,7 @@ describe("a deploy half done, then complete, on the shipped nginx", () => {
             const deadline = Date.now() + 15000;
             while (seen.at(-1) !== "B" && Date.now() < deadline) seen.push(await visit(page));
             assert.equal(seen[0], "A");
-            assert.equal(seen.at(-1), "B", `the visits after the deploy saw ${seen.join(" ")}`);
+            assert.equal(seen.at(-1), "B", `${seen.length} visits in 15 s, none of them B`);
             assert.equal(await visit(page), "B");
             assert.notEqual(await waitUntil(page, onlyCache), cacheOfA);
             assert.deepEqual(problems, []);

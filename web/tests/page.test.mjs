@@ -565,7 +565,7 @@ for (const engine of engines()) {
                         });
                     }
                     const meta = (name) =>
-                        document.querySelector(`meta[name=${name}]`)?.content ?? null;
+                        document.querySelector(`meta[name=${name}]:not([media])`)?.content ?? null;
                     return {
                         manifest,
                         icons,
