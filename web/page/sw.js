@@ -65,10 +65,12 @@ self.addEventListener("fetch", (event) => {
     const url = new URL(request.url);
     if (request.method !== "GET" || url.origin !== self.location.origin) return;
     const key = url.href.split(/[?#]/)[0] === kPageFile ? "./" : request;
+    // A worker whose cache the next build's has just deleted finds nothing there, and asks the
+    // network; opening the cache would make it anew.
     event.respondWith(
         caches
-            .open(kCache)
-            .then((cache) => cache.match(key, { ignoreSearch: true }))
+            .match(key, { cacheName: kCache, ignoreSearch: true })
+            .catch(() => undefined)
             .then((cached) => cached ?? fetch(request)),
     );
 });

@@ -113,18 +113,24 @@ function deploySteps() {
     const complete = path.join(work, "complete");
     fs.cpSync(half, complete, { recursive: true });
     copy(complete, fs.readdirSync(nextSite));
-    return { half, complete };
+    // Another order: the worker alone first.
+    const workerFirst = path.join(work, "worker-first");
+    fs.cpSync(siteDir, workerFirst, { recursive: true });
+    copy(workerFirst, ["sw.js"]);
+    return { half, workerFirst, complete };
 }
 
-// Polls what the server has answered until a request matches, within a bound.
-async function waitForRequest(server, matches, what) {
+// Polls what the server has answered, from its request number `from` on, until the requests
+// match, within a bound.
+async function waitForRequests(server, from, matches, what) {
     const deadline = Date.now() + 10000;
-    while (!server.requests.some(matches)) {
+    while (!matches(server.requests.slice(from))) {
         if (Date.now() > deadline) throw new Error(`waited 10 s for ${what}`);
         await new Promise((resolve) => setTimeout(resolve, 50));
     }
 }
-const hashedName = (request) => /\.[0-9a-f]{8,}\.[a-z0-9]+$/.test(request.path);
+const missingFile = (request) =>
+    request.status === 404 && /\.[0-9a-f]{8,}\.[a-z0-9]+$/.test(request.path);
 
 // Which build each file the page runs came from: its page, script, style and core.
 const builds = (page) =>
@@ -250,9 +256,10 @@ describe("a deploy half done, then complete, on the shipped nginx", () => {
             // worker.
             const page = await context.newPage();
             await page.goto(server.url);
-            await waitForRequest(
+            await waitForRequests(
                 server,
-                (request) => request.status === 404 && hashedName(request),
+                0,
+                (requests) => requests.some(missingFile),
                 "the page asking for files of B that are not there",
             );
             server.serveFrom(steps.complete);
@@ -263,52 +270,70 @@ describe("a deploy half done, then complete, on the shipped nginx", () => {
         }
     });
 
-    test("with the worker: the build before, whole, through the deploy; the new one after", async () => {
-        const server = await serveSite(siteDir);
-        const context = await browser.newContext();
-        try {
-            const { page, problems } = await openPage(context, server.url);
-            const cacheOfA = await waitUntil(page, onlyCache, undefined, {
-                what: "the worker of build A in charge, with its cache",
-            });
-            server.serveFrom(steps.half);
-            assert.equal(await visit(page), "A");
-            // The new worker cannot cache B's files, which are not there yet: its install fails
-            // and leaves no cache behind.
-            await waitForRequest(
-                server,
-                (request) => request.status === 404 && hashedName(request),
-                "the worker of B asking for its files",
-            );
-            await waitUntil(
-                page,
-                async (old) => {
-                    const registration = await navigator.serviceWorker.getRegistration();
-                    const names = await caches.keys();
-                    return (
-                        !registration.installing &&
-                        !registration.waiting &&
-                        names.join() === old &&
-                        names
-                    );
-                },
-                cacheOfA,
-                { what: "the failed install of B gone, with no cache but A's" },
-            );
-            server.serveFrom(steps.complete);
-            // Visits one after the other, as quick reloads: the first is still A, from the
-            // worker's cache, and then B shows, as soon as its worker has taken over.
-            const seen = [];
-            const deadline = Date.now() + 15000;
-            while (seen.at(-1) !== "B" && Date.now() < deadline) seen.push(await visit(page));
-            assert.equal(seen[0], "A");
-            assert.equal(seen.at(-1), "B", `${seen.length} visits in 15 s, none of them B`);
-            assert.equal(await visit(page), "B");
-            assert.notEqual(await waitUntil(page, onlyCache), cacheOfA);
-            assert.deepEqual(problems, []);
-        } finally {
-            await context.close();
-            await server.close();
-        }
-    });
+    // How the deploy went, and what shows that the next worker's install was tried: B's files
+    // missing, or the page on the server asked for after the worker (and found A's).
+    const orders = [
+        {
+            order: "the page and the worker first",
+            half: () => steps.half,
+            tried: (requests) => requests.some(missingFile),
+        },
+        {
+            order: "the worker first",
+            half: () => steps.workerFirst,
+            tried: (requests) =>
+                requests.some(
+                    (r, i) =>
+                        r.path === "/" && requests.slice(0, i).some((q) => q.path === "/sw.js"),
+                ),
+        },
+    ];
+    for (const { order, half, tried } of orders)
+        test(`with the worker, ${order}: the build before, whole, through it; the new one after`, async () => {
+            const server = await serveSite(siteDir);
+            const context = await browser.newContext();
+            try {
+                const { page, problems } = await openPage(context, server.url);
+                const cacheOfA = await waitUntil(page, onlyCache, undefined, {
+                    what: "the worker of build A in charge, with its cache",
+                });
+                const from = server.requests.length;
+                server.serveFrom(half());
+                assert.equal(await visit(page), "A");
+                // The new worker cannot cache its build, which is not all there yet: its install
+                // fails and leaves no cache behind.
+                await waitForRequests(server, from, tried, "the worker of B trying its install");
+                await waitUntil(
+                    page,
+                    async (old) => {
+                        const registration = await navigator.serviceWorker.getRegistration();
+                        const names = await caches.keys();
+                        return (
+                            !registration.installing &&
+                            !registration.waiting &&
+                            names.join() === old &&
+                            names
+                        );
+                    },
+                    cacheOfA,
+                    { what: "the failed install of B gone, with no cache but A's" },
+                );
+                assert.deepEqual(problems, []);
+                server.serveFrom(steps.complete);
+                // Visits one after the other, as quick reloads: the first is still A, from the
+                // worker's cache, and then B shows, as soon as its worker has taken over. (A
+                // reload that cuts short the page's icon while the workers change over may leave
+                // Firefox's message of an intercepted load that failed: no problem is read here.)
+                const seen = [];
+                const deadline = Date.now() + 15000;
+                while (seen.at(-1) !== "B" && Date.now() < deadline) seen.push(await visit(page));
+                assert.equal(seen[0], "A");
+                assert.equal(seen.at(-1), "B", `${seen.length} visits in 15 s, none of them B`);
+                assert.equal(await visit(page), "B");
+                assert.notEqual(await waitUntil(page, onlyCache), cacheOfA);
+            } finally {
+                await context.close();
+                await server.close();
+            }
+        });
 });
