@@ -76,9 +76,10 @@ def check(origin):
                 and "frame-ancestors 'none'" in policy, f"/: policy {policy!r}"
             document_headers(shown, headers)
         elif name == "sw.js":
-            # The worker only fetches from its own origin.
+            # The worker only fetches from its own origin: its policy says that, and no more.
             policy = headers.get("Content-Security-Policy", "")
-            assert "default-src 'none'" in policy and "connect-src 'self'" in policy, \
+            directives = {d.strip() for d in policy.split(";") if d.strip()}
+            assert directives == {"default-src 'none'", "connect-src 'self'"}, \
                 f"sw.js: policy {policy!r}"
         else:
             assert HASHED.search(name) and "immutable" in cache and "max-age=31536000" in cache, \
