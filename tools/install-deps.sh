@@ -121,6 +121,12 @@ fi
 $sudo apt-get update -qq
 # shellcheck disable=SC2086 # one word per package
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
-if [ -n "$new_nginx" ] && command -v systemctl >/dev/null 2>&1; then
-    $sudo systemctl disable --now nginx >/dev/null 2>&1 || true
+if [ -n "$new_nginx" ]; then
+    if command -v systemctl >/dev/null 2>&1; then
+        $sudo systemctl disable --now nginx >/dev/null 2>&1 || true
+    else
+        # No systemd (a container, a chroot): its links and the init script's, off all the same.
+        $sudo deb-systemd-helper disable nginx.service >/dev/null 2>&1 || true
+        $sudo update-rc.d nginx disable >/dev/null 2>&1 || true
+    fi
 fi
