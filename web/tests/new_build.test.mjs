@@ -320,17 +320,33 @@ describe("a deploy half done, then complete, on the shipped nginx", () => {
                 );
                 assert.deepEqual(problems, []);
                 server.serveFrom(steps.complete);
-                // Visits one after the other, as quick reloads: the first is still A, from the
-                // worker's cache, and then B shows, as soon as its worker has taken over. (A
-                // reload that cuts short the page's icon while the workers change over may leave
-                // Firefox's message of an intercepted load that failed: no problem is read here.)
+                // Visits one after the other, as quick reloads, until the browser asks for the
+                // new worker: Chromium puts its own check off while the page is reloaded, and the
+                // page asks at once. The first is still A, from the worker's cache. (A reload that
+                // cuts short the page's icon while the workers change over may leave Firefox's
+                // message of an intercepted load that failed: no problem is read from here on.)
+                const afterDeploy = server.requests.length;
+                const asked = () =>
+                    server.requests.slice(afterDeploy).some((request) => request.path === "/sw.js");
                 const seen = [];
-                const deadline = Date.now() + 15000;
-                while (seen.at(-1) !== "B" && Date.now() < deadline) seen.push(await visit(page));
-                assert.equal(seen[0], "A");
-                assert.equal(seen.at(-1), "B", `${seen.length} visits in 15 s, none of them B`);
+                const deadline = Date.now() + 10000;
+                do seen.push(await visit(page));
+                while (!asked() && Date.now() < deadline);
+                assert.ok(asked(), `${seen.length} quick visits, and no check for a new worker`);
+                assert.match(seen.join(""), /^A+B*$/);
+                // B's worker takes over a moment later, and the next visit is B.
+                await waitUntil(
+                    page,
+                    async (old) => {
+                        const names = await caches.keys();
+                        const charge = navigator.serviceWorker.controller;
+                        return charge && names.length === 1 && names[0] !== old && names[0];
+                    },
+                    cacheOfA,
+                    { what: "the worker of B in charge, the cache of A gone" },
+                );
                 assert.equal(await visit(page), "B");
-                assert.notEqual(await waitUntil(page, onlyCache), cacheOfA);
+                assert.equal(await visit(page), "B");
             } finally {
                 await context.close();
                 await server.close();
