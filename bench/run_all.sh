@@ -10,7 +10,13 @@ build=${1:-build}
 
 # The timer needs libxdamage-dev and the in-process figures libbenchmark-dev; without them the
 # build leaves those two out and the runners say so.
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build"
+# The benchmarks are built with the tests.
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DBUILD_TESTING=ON
+if grep -q '^BUILD_TESTING:BOOL=OFF' "$build/CMakeCache.txt"; then
+    echo "bench/run_all.sh: $build is built without its tests, and so without the benchmarks:" \
+        "cmake -S . -B $build -DBUILD_TESTING=ON first" >&2
+    exit 1
+fi
 cmake --build "$build" -j"$(nproc)"
 
 echo "== Start-up, peak memory, shared objects and idle CPU, on Xvfb"

@@ -9,6 +9,13 @@ if(CMAKE_CROSSCOMPILING)
     include(ExternalProject)
     set(facts_dir ${PROJECT_BINARY_DIR}/window-facts-build)
     set(facts_program ${facts_dir}/window_facts)
+    # Under make the sub-build is a recursive $(MAKE), which shares the build's job slots; a plain
+    # command would get none ("jobserver unavailable").
+    if(CMAKE_GENERATOR MATCHES "Makefiles")
+        set(facts_build $(MAKE) window_facts)
+    else()
+        set(facts_build ${CMAKE_COMMAND} --build ${facts_dir} --target window_facts)
+    endif()
     # Nothing of the cross build's setup goes in: the build machine's defaults find its compiler.
     ExternalProject_Add(window_facts_build
         SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -17,7 +24,7 @@ if(CMAKE_CROSSCOMPILING)
             --unset=LDFLAGS --unset=CMAKE_TOOLCHAIN_FILE ${CMAKE_COMMAND}
         CMAKE_ARGS -DQUILLOMET_CORE_ONLY=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
             -DQUILLOMET_WERROR=${QUILLOMET_WERROR}
-        BUILD_COMMAND ${CMAKE_COMMAND} --build ${facts_dir} --target window_facts
+        BUILD_COMMAND ${facts_build}
         INSTALL_COMMAND ""
         BUILD_ALWAYS ON
         BUILD_BYPRODUCTS ${facts_program})

@@ -6,13 +6,15 @@
 #                                      the benchmarks and the package check need
 #   sh tools/install-deps.sh --windows that, and what the Windows cross build, its static Qt, its
 #                                      installer and its test under Wine need
-#   sh tools/install-deps.sh --web     that, and what the web edition needs: Emscripten and
-#                                      Binaryen for its core, Node.js and npm for its tools and
-#                                      tests, Chromium, Firefox ESR and WebKit for its browser
-#                                      tests, nginx to serve it
+#   sh tools/install-deps.sh --web     that, and what building and serving the web edition need:
+#                                      Emscripten and Binaryen for its core, Node.js for its tools,
+#                                      nginx to serve it
+#   sh tools/install-deps.sh --web-tests  --web, and what only its tests need: npm, Chromium,
+#                                      Firefox ESR and WebKit, an X server and key events for them
 #   sh tools/install-deps.sh --assets  that, and what assets/make_assets.sh needs to draw the
 #                                      pictures and icons and cut the font subset again
-# --tests, --windows, --web and --assets may be given together.
+# --tests, --windows, --web, --web-tests and --assets may be given together. Installing nginx
+# leaves the system's own nginx service off: Quillomet serves with web/server/serve.sh.
 set -eu
 
 # Building and running.
@@ -47,16 +49,18 @@ windows_packages="
 "
 
 # The web edition: Emscripten 3.1.6 with Binaryen builds the core as WebAssembly, terser shortens
-# its glue; Node.js runs it
-# at build time and in the tests, npm the page's tools; the browser tests run in Chromium, in
-# Firefox ESR and in WebKit (WebKitWebDriver, and the MiniBrowser that libwebkit2gtk-4.1-0 ships),
-# the last two headed on an Xvfb, with xdotool's X key events where a driver's keys cannot go;
-# brotli measures what the page downloads. cwebp (webp) and woff2_compress (woff2) make the site's
+# its glue; Node.js runs it at build time; cwebp (webp) and woff2_compress (woff2) make the site's
 # picture and caption font, zopfli its .gz files; nginx with its brotli modules serves the site
 # (gzip_static is nginx's own).
-web_packages="emscripten binaryen terser nodejs npm chromium brotli fonts-dejavu-core
-    firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth xdotool
-    webp woff2 zopfli nginx libnginx-mod-http-brotli-static libnginx-mod-http-brotli-filter"
+web_packages="emscripten binaryen terser nodejs webp woff2 zopfli
+    nginx libnginx-mod-http-brotli-static libnginx-mod-http-brotli-filter"
+
+# Its tests: npm installs their drivers; they run in Chromium, in Firefox ESR and in WebKit
+# (WebKitWebDriver, and the MiniBrowser that libwebkit2gtk-4.1-0 ships), the last two headed on an
+# Xvfb, with xdotool's X key events where a driver's keys cannot go; Python checks what nginx
+# sends and serves a build as the plainest server does; brotli measures what the page downloads.
+web_test_packages="npm chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0
+    xvfb xauth xdotool fonts-dejavu-core python3 brotli"
 
 # The assets: ImageMagick draws the picture and the icons, fontTools cuts the caption font from
 # Noto Serif CJK, Python checks the captions' contrast on the picture.
@@ -67,9 +71,11 @@ for option in "$@"; do
     --tests) packages="$packages $test_packages" ;;
     --windows) packages="$packages $windows_packages" ;;
     --web) packages="$packages $web_packages" ;;
+    --web-tests) packages="$packages $web_packages $web_test_packages" ;;
     --assets) packages="$packages $asset_packages" ;;
     *)
-        echo "usage: sh tools/install-deps.sh [--tests] [--windows] [--web] [--assets]" >&2
+        echo "usage: sh tools/install-deps.sh [--tests] [--windows] [--web] [--web-tests]" \
+            "[--assets]" >&2
         exit 2
         ;;
     esac
@@ -88,8 +94,40 @@ for package in $packages; do
 done
 [ -z "$missing" ] && exit 0
 
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=""
+elif command -v sudo >/dev/null 2>&1; then
+    sudo="sudo"
+else
+    echo "install-deps.sh: installing$missing needs root: run it as root, or install sudo" >&2
+    exit 1
+fi
 echo "Installing:$missing"
+
+# Debian's nginx starts the system's own server on port 80 as it installs, and at every boot: a
+# policy that refuses nginx alone its start meanwhile, and the service disabled after, leave it
+# off where this script is what installs it.
+case " $missing " in
+*" nginx "*) new_nginx=yes ;;
+*) new_nginx="" ;;
+esac
+policy=/usr/sbin/policy-rc.d
+if [ -n "$new_nginx" ] && [ ! -e "$policy" ]; then
+    # shellcheck disable=SC2016 # the policy's own $1
+    printf '#!/bin/sh\n[ "$1" = nginx ] && exit 101\nexit 0\n' | $sudo tee "$policy" >/dev/null
+    $sudo chmod 755 "$policy"
+    trap '$sudo rm -f "$policy"' EXIT
+fi
+
 $sudo apt-get update -qq
 # shellcheck disable=SC2086 # one word per package
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+if [ -n "$new_nginx" ]; then
+    if command -v systemctl >/dev/null 2>&1; then
+        $sudo systemctl disable --now nginx >/dev/null 2>&1 || true
+    else
+        # No systemd (a container, a chroot): its links and the init script's, off all the same.
+        $sudo deb-systemd-helper disable nginx.service >/dev/null 2>&1 || true
+        $sudo update-rc.d nginx disable >/dev/null 2>&1 || true
+    fi
+fi

@@ -415,7 +415,9 @@ write(
             // The picture is the page's largest paint: asked for with the style, not after it.
             // As the style's image-set chooses, so that a screen fetches only the one it draws.
             `<link rel="preload" imagesrcset="${backgroundName} 1x, ${sharpBackgroundName} 2x" as="image" type="image/webp">`,
-            `<link rel="modulepreload" href="${coreName}">`,
+            // No modulepreload of the core's script: app.js asks for it a moment later anyway,
+            // and WebKit keeps a failed one for as long as its process lives, so that a visit in
+            // the middle of a deploy would never get the core.
             // The core fetches its .wasm only once its script runs: asked for now, it comes with the
             // script instead of a round trip later (the loader's fetch is same-origin, as this).
             `<link rel="preload" href="${wasmName}" as="fetch" type="application/wasm" crossorigin>`,
@@ -426,14 +428,13 @@ write(
 );
 
 // The service worker caches what the page uses, under a name that changes with any file of the
-// site (the names carry their contents; the page's own bytes are added). The manifest's larger
-// icons are for installing, which needs the network anyway. The picture at twice the resolution
-// is only for a screen that draws it: the worker caches it once such a screen asks for it, and a
-// screen at scale 1 never downloads it.
+// site (the names carry their contents; the page's own bytes are added), and knows its page by
+// its SHA-256. The manifest's larger icons are for installing, which needs the network anyway.
+// The picture at twice the resolution is only for a screen that draws it: the worker caches it
+// once such a screen asks for it, and a screen at scale 1 never downloads it.
 const files = fs.readdirSync(site).sort();
-const build = createHash("sha256")
-    .update(files.join("\0"))
-    .update(fs.readFileSync(path.join(site, "index.html")));
+const page = fs.readFileSync(path.join(site, "index.html"));
+const build = createHash("sha256").update(files.join("\0")).update(page);
 const onRequest = [sharpBackgroundName];
 const cached = files.filter(
     (name) =>
@@ -448,7 +449,8 @@ write(
         fs
             .readFileSync(path.join(pageSources, "sw.js"), "utf8")
             .replace("@CACHE@", cacheName)
-            .replace("[/* @FILES@ */]", JSON.stringify(["./", ...cached]))
+            .replace("@PAGE@", createHash("sha256").update(page).digest("hex"))
+            .replace("[/* @FILES@ */]", JSON.stringify(cached))
             .replace("[/* @ON_REQUEST@ */]", JSON.stringify(onRequest)),
         { module: false },
     ),

@@ -350,8 +350,14 @@ export async function start(loadCore, { core: coreOptions = {}, serviceWorker } 
         drawResult();
     });
 
+    // A returning visit asks for a new worker at once: a browser's own check comes later, and
+    // Chromium puts it off while the page is reloaded again and again. The worker's script is
+    // always asked of the server itself.
     if (serviceWorker && "serviceWorker" in navigator)
-        navigator.serviceWorker.register(serviceWorker).catch(() => {});
+        navigator.serviceWorker
+            .register(serviceWorker, { updateViaCache: "none" })
+            .then((registration) => registration.active && registration.update())
+            .catch(() => {});
 
     performance.mark("quillomet-ready");
     document.documentElement.dataset.ready = "true";

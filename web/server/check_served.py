@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Checks what a server of the site sends, file by file, against the shipped nginx rules:
-types, the page's policy as a header, cache lifetimes, and text sent from its precompressed files.
+types, the page's and the worker's policies and the page's other headers, cache lifetimes (none
+for a hashed name the server does not hold), text sent from its precompressed files, and the
+single file's own policy where the server holds it.
 
     python3 web/server/check_served.py --origin http://127.0.0.1:8000
     python3 web/server/check_served.py --serve <build>/web
 
 --serve starts web/server/serve.sh on a free port of 127.0.0.1, with its files in a temporary
-folder, checks it and stops it. Exits non-zero, naming the file and header, at the first fault.
+folder and the single file put beside the site, checks it and stops it. Exits non-zero, naming the file and header, at the first fault.
 """
 import argparse
 import json
@@ -17,6 +19,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.error
 import urllib.request
 
 HASHED = re.compile(r"\.[0-9a-f]{8,}\.[a-z0-9]+$")
@@ -26,6 +29,16 @@ TYPES = {".wasm": "application/wasm", ".js": "javascript", ".css": "text/css",
 TEXT = (".html", ".js", ".css", ".wasm", ".webmanifest")
 
 
+def document_headers(shown, headers):
+    """What a document is sent beside its policy."""
+    assert headers.get("Cross-Origin-Opener-Policy") == "same-origin", f"{shown}: no COOP"
+    permissions = headers.get("Permissions-Policy", "")
+    assert all(f"{feature}=()" in permissions for feature in ("camera", "geolocation",
+                                                              "microphone")), \
+        f"{shown}: Permissions-Policy {permissions!r}"
+    assert headers.get("Referrer-Policy") == "no-referrer", f"{shown}: Referrer-Policy"
+
+
 def check(origin):
     def get(name, encoding=None):
         request = urllib.request.Request(f"{origin}/{name}")
@@ -33,6 +46,14 @@ def check(origin):
             request.add_header("Accept-Encoding", encoding)
         with urllib.request.urlopen(request, timeout=5) as response:
             return response.headers, response.read()
+
+    # The status and headers of a name, whatever the status.
+    def status_of(name):
+        try:
+            with urllib.request.urlopen(f"{origin}/{name}", timeout=5) as response:
+                return response.status, response.headers
+        except urllib.error.HTTPError as error:
+            return error.code, error.headers
 
     headers, page = get("")
     assert 'lang="zh-CN"' in page.decode(), "not Quillomet's page"
@@ -50,17 +71,26 @@ def check(origin):
         kind = headers.get("Content-Type", "")
         assert TYPES[suffix] in kind, f"{shown} served as {kind!r}"
         cache = headers.get("Cache-Control", "")
-        if name in ("", "sw.js"):
-            # The page and the worker: the policy as a header (the site's scripts, the page's
-            # inline start by its hash, WebAssembly), and asked anew at every visit.
+        if name == "":
+            # The page: the policy as a header (the site's scripts, the page's inline start by its
+            # hash, WebAssembly), asked anew at every visit, no framing, no opener
+            # of another site, no devices.
             policy = headers.get("Content-Security-Policy", "")
             assert re.search(r"script-src 'self' 'sha256-[A-Za-z0-9+/]+=*' 'wasm-unsafe-eval';",
                              policy) \
-                and "frame-ancestors 'none'" in policy, f"{shown}: policy {policy!r}"
-            assert cache == "no-cache", f"{shown}: Cache-Control {cache!r}"
+                and "frame-ancestors 'none'" in policy, f"/: policy {policy!r}"
+            document_headers(shown, headers)
+        elif name == "sw.js":
+            # The worker only fetches from its own origin: its policy says that, and no more.
+            policy = headers.get("Content-Security-Policy", "")
+            directives = {d.strip() for d in policy.split(";") if d.strip()}
+            assert directives == {"default-src 'none'", "connect-src 'self'"}, \
+                f"sw.js: policy {policy!r}"
         else:
             assert HASHED.search(name) and "immutable" in cache and "max-age=31536000" in cache, \
                 f"{name}: not named by its hash, or Cache-Control {cache!r}"
+        if name in ("", "sw.js"):
+            assert cache == "no-cache", f"{shown}: Cache-Control {cache!r}"
         assert headers.get("X-Content-Type-Options") == "nosniff", f"{shown}: no nosniff"
         # Text goes compressed, from the .br and .gz files beside it (whole, with a length).
         if suffix in TEXT:
@@ -69,9 +99,29 @@ def check(origin):
                 assert headers.get("Content-Encoding") == encoding, f"{shown}: not sent as {encoding}"
                 assert int(headers.get("Content-Length", "0")) == len(packed) < len(body), \
                     f"{shown}: {encoding} not precompressed"
-    print(f"{origin} serves {len(names) + 2} files with their types, the page and worker with the"
-          " policy and no-cache, the rest named by their hash and immutable, the text"
-          " precompressed as br and gzip")
+    # A hashed name the server does not hold (yet, in the middle of a deploy): no lifetime, so
+    # that it is asked again once it is there.
+    missing = {re.sub(r"\.[0-9a-f]{8,}\.", lambda m: "." + "0" * (len(m.group(0)) - 2) + ".",
+                      name) for name in names}
+    for name in sorted(missing - set(names)):
+        status, headers = status_of(name)
+        cache = headers.get("Cache-Control", "")
+        assert status == 404 and "max-age" not in cache and "immutable" not in cache, \
+            f"{name} (not on the server): {status}, Cache-Control {cache!r}"
+    # The single file, where the server holds it beside the site: its own policy.
+    status, headers = status_of("quillomet.html")
+    single = status == 200
+    if single:
+        headers, body = get("quillomet.html")
+        policy = headers.get("Content-Security-Policy", "")
+        meta = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">',
+                         body.decode()).group(1).replace("&#39;", "'")
+        assert policy == f"{meta}; frame-ancestors 'none'", f"quillomet.html: policy {policy!r}"
+        document_headers("quillomet.html", headers)
+    print(f"{origin} serves {len(names) + 2} files with their types, the page and worker with"
+          " their policies and no-cache, the rest named by their hash and immutable, the text"
+          " precompressed as br and gzip; a hashed name it does not hold with no lifetime"
+          + ("; the single file with its own policy" if single else ""))
 
 
 def serve_and_check(web):
@@ -80,8 +130,16 @@ def serve_and_check(web):
         port = probe.getsockname()[1]
     serve = os.path.join(os.path.dirname(os.path.abspath(__file__)), "serve.sh")
     with tempfile.TemporaryDirectory(prefix="quillomet-nginx-") as state:
+        # The site's files and the single file beside them, by links.
+        root = os.path.join(state, "root")
+        os.mkdir(root)
+        site = os.path.join(os.path.abspath(web), "site")
+        for name in os.listdir(site):
+            os.symlink(os.path.join(site, name), os.path.join(root, name))
+        os.symlink(os.path.join(os.path.abspath(web), "quillomet.html"),
+                   os.path.join(root, "quillomet.html"))
         nginx = subprocess.Popen(["sh", serve, "--listen", f"127.0.0.1:{port}", "--state", state,
-                                  web], stdout=subprocess.DEVNULL)
+                                  "--root", root, web], stdout=subprocess.DEVNULL)
         try:
             # nginx writes its pid once it holds its port, and ends if it cannot.
             deadline = time.monotonic() + 10

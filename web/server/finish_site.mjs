@@ -1,8 +1,8 @@
 // Readies a built site for a web server, after the page generator:
-//   node web/server/finish_site.mjs --site <build>/web/site --template web/server/quillomet.conf.in
-//                                   --conf <build>/web/nginx/quillomet.conf
-// - writes nginx's rules for the site from the template, with the policy that the page's own
-//   <meta> tag states, so that the policy is written once, in the page;
+//   node web/server/finish_site.mjs --site <build>/web/site --single <build>/web/quillomet.html
+//        --template web/server/quillomet.conf.in --conf <build>/web/nginx/quillomet.conf
+// - writes nginx's rules for the site from the template, with the policies that the page's and
+//   the single file's own <meta> tags state, so that each policy is written once, in its page;
 // - writes a .gz (zopfli) and a .br (brotli, quality 11) beside each text file, which the server
 //   sends as they are instead of compressing each time. The same files give the same bytes.
 import { spawnSync } from "node:child_process";
@@ -12,31 +12,44 @@ import { parseArgs } from "node:util";
 import zlib from "node:zlib";
 
 const { values: options } = parseArgs({
-    options: { site: { type: "string" }, template: { type: "string" }, conf: { type: "string" } },
+    options: {
+        site: { type: "string" },
+        single: { type: "string" },
+        template: { type: "string" },
+        conf: { type: "string" },
+    },
 });
-for (const name of ["site", "template", "conf"])
+for (const name of ["site", "single", "template", "conf"])
     if (!options[name]) {
         console.error(`finish_site.mjs: --${name} is missing`);
         process.exit(2);
     }
 
-const page = fs.readFileSync(path.join(options.site, "index.html"), "utf8");
-const meta = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(page);
-const policy = meta?.[1]
-    .replace(/&quot;/g, '"')
-    .replace(/&#39;/g, "'")
-    .replace(/&amp;/g, "&");
-// Within nginx's double quotes a quote, a backslash or a $ (a variable) would change the policy.
-if (!policy || /["\\$]/.test(policy)) {
-    console.error(
-        "finish_site.mjs: index.html states no Content-Security-Policy that fits a header",
+// The policy that a page's <meta> tag states, as a header may carry it.
+function policyOf(file) {
+    const meta = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(
+        fs.readFileSync(file, "utf8"),
     );
-    process.exit(1);
+    const policy = meta?.[1]
+        .replace(/&quot;/g, '"')
+        .replace(/&#39;/g, "'")
+        .replace(/&amp;/g, "&");
+    // Within nginx's double quotes a quote, a backslash or a $ (a variable) would change it.
+    if (!policy || /["\\$]/.test(policy)) {
+        console.error(
+            `finish_site.mjs: ${path.basename(file)} states no Content-Security-Policy that fits a header`,
+        );
+        process.exit(1);
+    }
+    return policy;
 }
 fs.mkdirSync(path.dirname(options.conf), { recursive: true });
 fs.writeFileSync(
     options.conf,
-    fs.readFileSync(options.template, "utf8").replace("@CONTENT_SECURITY_POLICY@", policy),
+    fs
+        .readFileSync(options.template, "utf8")
+        .replace("@CONTENT_SECURITY_POLICY@", policyOf(path.join(options.site, "index.html")))
+        .replace("@SINGLE_CONTENT_SECURITY_POLICY@", policyOf(options.single)),
 );
 
 // gzip by Debian's zopfli, which packs the same format some 5 % tighter than gzip -9, slowly:

@@ -1,8 +1,9 @@
 // A new build on the server never mixes with the one before in a browser, with the files served
 // as the plainest static server serves them (`python3 -m http.server`: Last-Modified, no
 // Cache-Control, so the browser's cache keeps files by its own guess), and it shows when the
-// README says. Build B is made by the page generator itself from sources that differ in each
-// file the page runs (page, script, style, the core's loader; the .wasm stays the same), each
+// README says; and through a deploy that copies the page and the worker before the rest, on the
+// shipped nginx, no visitor is left with a dead page or a build that never comes. Build B is made by the page generator itself from sources that differ in each
+// file the page runs (page, script, style, the core's loader and its .wasm), each but the .wasm
 // leaving a mark that the page reads back. Run after the web build:
 //   node --test web/tests/new_build.test.mjs
 import assert from "node:assert/strict";
@@ -21,12 +22,14 @@ import {
     webBuildDir,
     windowFactsFile,
 } from "./helpers.mjs";
+import { serveSite } from "./nginx_server.mjs";
 import { servePython } from "./python_server.mjs";
 
 let browser;
 let work;
 let site;
 let nextSite;
+let steps;
 
 // Build A as a server has held it for ten days: a browser's cache may then keep its files for a
 // day without asking (a tenth of their age), as it may for any file the server sends without a
@@ -68,6 +71,9 @@ function makeNextBuild() {
     );
     edit(path.join(page, "style.css"), (text) => `${text}\n:root { --style-build: B; }\n`);
     edit(path.join(core, "quillomet_core.mjs"), (text) => `globalThis.coreBuild = "B";\n${text}`);
+    // A custom section at the end (id 0, 5 bytes: a name of 4) changes the .wasm's bytes and
+    // nothing it does.
+    fs.appendFileSync(path.join(core, "quillomet_core.wasm"), Buffer.from("\x00\x05\x04mark"));
     nextSite = path.join(work, "site");
     const made = spawnSync(
         process.execPath,
@@ -88,6 +94,43 @@ function makeNextBuild() {
     );
     assert.equal(made.status, 0, made.stderr);
 }
+
+// A deploy of build B over build A in two steps, as a plain copy or sync may make it: first the
+// page and the worker, then the rest. Each file goes with its .gz and .br, or without them where B
+// has none (nginx then compresses it as it goes).
+function deploySteps() {
+    const copy = (target, names) => {
+        for (const name of names)
+            for (const suffix of ["", ".gz", ".br"]) {
+                const from = path.join(nextSite, name + suffix);
+                fs.rmSync(path.join(target, name + suffix), { force: true });
+                if (fs.existsSync(from)) fs.copyFileSync(from, path.join(target, name + suffix));
+            }
+    };
+    const half = path.join(work, "half");
+    fs.cpSync(siteDir, half, { recursive: true });
+    copy(half, ["index.html", "sw.js"]);
+    const complete = path.join(work, "complete");
+    fs.cpSync(half, complete, { recursive: true });
+    copy(complete, fs.readdirSync(nextSite));
+    // Another order: the worker alone first.
+    const workerFirst = path.join(work, "worker-first");
+    fs.cpSync(siteDir, workerFirst, { recursive: true });
+    copy(workerFirst, ["sw.js"]);
+    return { half, workerFirst, complete };
+}
+
+// Polls what the server has answered, from its request number `from` on, until the requests
+// match, within a bound.
+async function waitForRequests(server, from, matches, what) {
+    const deadline = Date.now() + 10000;
+    while (!matches(server.requests.slice(from))) {
+        if (Date.now() > deadline) throw new Error(`waited 10 s for ${what}`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+}
+const missingFile = (request) =>
+    request.status === 404 && /\.[0-9a-f]{8,}\.[a-z0-9]+$/.test(request.path);
 
 // Which build each file the page runs came from: its page, script, style and core.
 const builds = (page) =>
@@ -123,6 +166,7 @@ before(async () => {
     work = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-build-b-"));
     deployedBuild();
     makeNextBuild();
+    steps = deploySteps();
     browser = await launch();
 });
 
@@ -201,4 +245,111 @@ describe("a new build on a plain static server", () => {
             }
         },
     );
+});
+
+describe("a deploy half done, then complete, on the shipped nginx", () => {
+    test("a first visit in the middle of it leaves no dead page once it is complete", async () => {
+        const server = await serveSite(steps.half);
+        const context = await browser.newContext();
+        try {
+            // The page of B, whose files are not there yet: it never gets ready, and registers no
+            // worker.
+            const page = await context.newPage();
+            await page.goto(server.url);
+            await waitForRequests(
+                server,
+                0,
+                (requests) => requests.some(missingFile),
+                "the page asking for files of B that are not there",
+            );
+            server.serveFrom(steps.complete);
+            for (let i = 0; i < 2; ++i) assert.equal(await visit(page), "B");
+        } finally {
+            await context.close();
+            await server.close();
+        }
+    });
+
+    // How the deploy went, and what shows that the next worker's install was tried: B's files
+    // missing, or the page on the server asked for after the worker (and found A's).
+    const orders = [
+        {
+            order: "the page and the worker first",
+            half: () => steps.half,
+            tried: (requests) => requests.some(missingFile),
+        },
+        {
+            order: "the worker first",
+            half: () => steps.workerFirst,
+            tried: (requests) =>
+                requests.some(
+                    (r, i) =>
+                        r.path === "/" && requests.slice(0, i).some((q) => q.path === "/sw.js"),
+                ),
+        },
+    ];
+    for (const { order, half, tried } of orders)
+        test(`with the worker, ${order}: the build before, whole, through it; the new one after`, async () => {
+            const server = await serveSite(siteDir);
+            const context = await browser.newContext();
+            try {
+                const { page, problems } = await openPage(context, server.url);
+                const cacheOfA = await waitUntil(page, onlyCache, undefined, {
+                    what: "the worker of build A in charge, with its cache",
+                });
+                const from = server.requests.length;
+                server.serveFrom(half());
+                assert.equal(await visit(page), "A");
+                // The new worker cannot cache its build, which is not all there yet: its install
+                // fails and leaves no cache behind.
+                await waitForRequests(server, from, tried, "the worker of B trying its install");
+                await waitUntil(
+                    page,
+                    async (old) => {
+                        const registration = await navigator.serviceWorker.getRegistration();
+                        const names = await caches.keys();
+                        return (
+                            !registration.installing &&
+                            !registration.waiting &&
+                            names.join() === old &&
+                            names
+                        );
+                    },
+                    cacheOfA,
+                    { what: "the failed install of B gone, with no cache but A's" },
+                );
+                assert.deepEqual(problems, []);
+                server.serveFrom(steps.complete);
+                // Visits one after the other, as quick reloads, until the browser asks for the
+                // new worker: Chromium puts its own check off while the page is reloaded, and the
+                // page asks at once. The first is still A, from the worker's cache. (A reload that
+                // cuts short the page's icon while the workers change over may leave Firefox's
+                // message of an intercepted load that failed: no problem is read from here on.)
+                const afterDeploy = server.requests.length;
+                const asked = () =>
+                    server.requests.slice(afterDeploy).some((request) => request.path === "/sw.js");
+                const seen = [];
+                const deadline = Date.now() + 10000;
+                do seen.push(await visit(page));
+                while (!asked() && Date.now() < deadline);
+                assert.ok(asked(), `${seen.length} quick visits, and no check for a new worker`);
+                assert.match(seen.join(""), /^A+B*$/);
+                // B's worker takes over a moment later, and the next visit is B.
+                await waitUntil(
+                    page,
+                    async (old) => {
+                        const names = await caches.keys();
+                        const charge = navigator.serviceWorker.controller;
+                        return charge && names.length === 1 && names[0] !== old && names[0];
+                    },
+                    cacheOfA,
+                    { what: "the worker of B in charge, the cache of A gone" },
+                );
+                assert.equal(await visit(page), "B");
+                assert.equal(await visit(page), "B");
+            } finally {
+                await context.close();
+                await server.close();
+            }
+        });
 });

@@ -588,7 +588,7 @@ for (const engine of engines()) {
                         });
                     }
                     const meta = (name) =>
-                        document.querySelector(`meta[name=${name}]`)?.content ?? null;
+                        document.querySelector(`meta[name=${name}]:not([media])`)?.content ?? null;
                     return {
                         manifest,
                         icons,
@@ -615,7 +615,7 @@ for (const engine of engines()) {
                 await context.close();
             });
 
-            test("works offline after one visit, also after reload; a new build replaces the cache", async () => {
+            test("works offline after one visit, also after reload and as /index.html; a new build replaces the cache", async () => {
                 const own = await serveSite();
                 const context = await browser.newContext();
                 const next = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-next-"));
@@ -650,6 +650,14 @@ for (const engine of engines()) {
                         await page.click("#Command1");
                         assert.equal(await value(page, "Text5"), "981.72");
                     }
+                    // The page by its file's name too.
+                    await page.goto(`${own.url}index.html`);
+                    await waitUntil(
+                        page,
+                        () => document.documentElement.hasAttribute("data-ready"),
+                        undefined,
+                        { what: "the page as /index.html to be ready offline" },
+                    );
                     assert.equal(own.served.length, served);
                     await own.resume();
                     // A new build on the same origin: its worker caches it and removes the old
@@ -866,6 +874,25 @@ if (engines().includes("chromium")) {
                                 },
                             );
                         });
+                        // The browser's bar takes the page's own colour under a dark scheme.
+                        if (!media.forcedColors) {
+                            const themed = await page.evaluate(() => {
+                                const meta = [
+                                    ...document.querySelectorAll("meta[name=theme-color]"),
+                                ].find((m) => !m.media || matchMedia(m.media).matches);
+                                const probe = document.createElement("span");
+                                probe.style.color = meta.content;
+                                document.body.append(probe);
+                                const colour = getComputedStyle(probe).color;
+                                probe.remove();
+                                return [colour, getComputedStyle(document.body).backgroundColor];
+                            });
+                            assert.equal(
+                                themed[0],
+                                themed[1],
+                                "the theme colour under a dark scheme",
+                            );
+                        }
                         for (const look of looks) {
                             assert.ok(look.opaque, `${look.id} ${JSON.stringify(media)}`);
                             assert.ok(look.contrast >= 4.5, `${look.id} ${JSON.stringify(media)}`);

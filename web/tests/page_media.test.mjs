@@ -1,11 +1,19 @@
 // The page beyond a browser's screen with scripts on: printed, without JavaScript, and as the
-// single file served over http; and the button's name as a screen reader and voice control use it.
+// single file served over http, by a plain server and beside the site by the shipped nginx; and the button's name as a screen reader and voice control use it.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { inChromium, openPage, serveWithNode, singleFile, typeInto } from "./helpers.mjs";
+import {
+    inChromium,
+    openPage,
+    serveSite,
+    serveWithNode,
+    siteDir,
+    singleFile,
+    typeInto,
+} from "./helpers.mjs";
 import { readPixels } from "./pixels.mjs";
 import { sharedSite } from "./shared_site.mjs";
 
@@ -73,6 +81,30 @@ describe("the single file served over http", () => {
                 0,
             );
             assert.ok(!own.served.includes("/sw.js"), own.served.join(" "));
+            assert.deepEqual(problems, []);
+        } finally {
+            await context.close();
+            await own.close();
+            fs.rmSync(dir, { recursive: true });
+        }
+    });
+});
+
+describe("the single file put beside the site on the shipped nginx", () => {
+    test("runs under its own policy", async () => {
+        const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-beside-"));
+        fs.cpSync(siteDir, dir, { recursive: true });
+        fs.copyFileSync(singleFile, path.join(dir, "quillomet.html"));
+        const own = await serveSite(dir);
+        const context = await site.browser.newContext();
+        try {
+            const { page, problems } = await openPage(context, `${own.url}quillomet.html`);
+            await page.keyboard.type("25");
+            await page.click("#Command1");
+            assert.equal(
+                await page.evaluate(() => document.getElementById("Text5").value),
+                "981.72",
+            );
             assert.deepEqual(problems, []);
         } finally {
             await context.close();
