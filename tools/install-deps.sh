@@ -10,7 +10,8 @@
 #                                      Emscripten and Binaryen for its core, Node.js for its tools,
 #                                      nginx to serve it
 #   sh tools/install-deps.sh --web-tests  --web, and what only its tests need: npm, Chromium,
-#                                      Firefox ESR and WebKit, an X server and key events for them
+#                                      Firefox ESR and WebKit, an X server and key events for them,
+#                                      Orca with its speech and accessibility buses
 #   sh tools/install-deps.sh --assets  that, and what assets/make_assets.sh needs to draw the
 #                                      pictures and icons and cut the font subset again
 # --tests, --windows, --web, --web-tests and --assets may be given together. Installing nginx
@@ -60,7 +61,8 @@ web_packages="emscripten binaryen terser nodejs webp woff2 zopfli
 # Xvfb, with xdotool's X key events where a driver's keys cannot go; Python checks what nginx
 # sends and serves a build as the plainest server does; brotli measures what the page downloads.
 web_test_packages="npm chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0
-    xvfb xauth xdotool fonts-dejavu-core python3 brotli"
+    xvfb xauth xdotool fonts-dejavu-core python3 brotli
+    dbus at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher"
 
 # The assets: ImageMagick draws the picture and the icons, fontTools cuts the caption font from
 # Noto Serif CJK, Python checks the captions' contrast on the picture.
