@@ -59,7 +59,8 @@ web_packages="emscripten binaryen terser nodejs webp woff2 zopfli
 # Its tests: npm installs their drivers; they run in Chromium, in Firefox ESR and in WebKit
 # (WebKitWebDriver, and the MiniBrowser that libwebkit2gtk-4.1-0 ships), the last two headed on an
 # Xvfb, with xdotool's X key events where a driver's keys cannot go; Python checks what nginx
-# sends and serves a build as the plainest server does; brotli measures what the page downloads.
+# sends and serves a build as the plainest server does; brotli measures what the page downloads;
+# Orca reads the page over the accessibility bus, its speech to speech-dispatcher.
 web_test_packages="npm chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0
     xvfb xauth xdotool fonts-dejavu-core python3 brotli
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher"
