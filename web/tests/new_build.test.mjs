@@ -7,22 +7,13 @@
 // leaving a mark that the page reads back. Run after the web build:
 //   node --test web/tests/new_build.test.mjs
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import {
-    inChromium,
-    launch,
-    openPage,
-    siteDir,
-    sourceDir,
-    waitUntil,
-    webBuildDir,
-    windowFactsFile,
-} from "./helpers.mjs";
+import { inChromium, launch, openPage, siteDir, waitUntil } from "./helpers.mjs";
 import { serveSite } from "./nginx_server.mjs";
+import { makeMarkedBuild } from "./marked_build.mjs";
 import { servePython } from "./python_server.mjs";
 
 let browser;
@@ -41,58 +32,9 @@ function deployedBuild() {
     for (const name of fs.readdirSync(site)) fs.utimesSync(path.join(site, name), then, then);
 }
 
-// Build B: the generator run on a copy of the page's sources and of the core, each marked.
+// Build B: the generator run on a copy of the page's sources and of the core, each file marked.
 function makeNextBuild() {
-    const source = path.join(work, "source");
-    const core = path.join(work, "core");
-    // The project's folders as they are, by links, but for a copy of the page's own.
-    fs.mkdirSync(path.join(source, "web"), { recursive: true });
-    for (const name of fs.readdirSync(sourceDir).filter((entry) => entry !== "web"))
-        fs.symlinkSync(path.join(sourceDir, name), path.join(source, name));
-    for (const name of fs
-        .readdirSync(path.join(sourceDir, "web"))
-        .filter((entry) => entry !== "page"))
-        fs.symlinkSync(path.join(sourceDir, "web", name), path.join(source, "web", name));
-    fs.cpSync(path.join(sourceDir, "web", "page"), path.join(source, "web", "page"), {
-        recursive: true,
-    });
-    fs.mkdirSync(core);
-    for (const name of ["quillomet_core.mjs", "quillomet_core.wasm"])
-        fs.copyFileSync(path.join(webBuildDir, name), path.join(core, name));
-    const edit = (file, change) => fs.writeFileSync(file, change(fs.readFileSync(file, "utf8")));
-    const page = path.join(source, "web", "page");
-    edit(path.join(page, "index.html"), (text) => {
-        assert.match(text, /<html lang="zh-CN">/);
-        return text.replace(/<html lang="zh-CN">/, '<html lang="zh-CN" data-page-build="B">');
-    });
-    edit(
-        path.join(page, "page.js"),
-        (text) => `${text}\ndocument.documentElement.dataset.scriptBuild = "B";\n`,
-    );
-    edit(path.join(page, "style.css"), (text) => `${text}\n:root { --style-build: B; }\n`);
-    edit(path.join(core, "quillomet_core.mjs"), (text) => `globalThis.coreBuild = "B";\n${text}`);
-    // A custom section at the end (id 0, 5 bytes: a name of 4) changes the .wasm's bytes and
-    // nothing it does.
-    fs.appendFileSync(path.join(core, "quillomet_core.wasm"), Buffer.from("\x00\x05\x04mark"));
-    nextSite = path.join(work, "site");
-    const made = spawnSync(
-        process.execPath,
-        [
-            path.join(sourceDir, "web", "page", "make_page.mjs"),
-            "--facts",
-            windowFactsFile,
-            "--core",
-            core,
-            "--source",
-            source,
-            "--site",
-            nextSite,
-            "--single",
-            path.join(work, "quillomet.html"),
-        ],
-        { encoding: "utf8" },
-    );
-    assert.equal(made.status, 0, made.stderr);
+    nextSite = makeMarkedBuild(work);
 }
 
 // A deploy of build B over build A in two steps, as a plain copy or sync may make it: first the
