@@ -89,8 +89,9 @@ cmake --build "$build_dir"
 umask 022
 cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work"
 packages=("$work"/quillomet_*.deb)
-[ "${#packages[@]}" -eq 1 ] && [ -f "${packages[0]}" ] \
-    || report_failure "cpack made no single quillomet_*.deb"
+if [ "${#packages[@]}" -ne 1 ] || [ ! -f "${packages[0]}" ]; then
+    report_failure "cpack made no single quillomet_*.deb"
+fi
 package=${packages[0]}
 dpkg-deb --info "$package"
 
