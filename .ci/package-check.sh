@@ -96,7 +96,12 @@ package=${packages[0]}
 dpkg-deb --info "$package"
 
 echo "== lintian"
-lintian --display-info --fail-on error "$package" || report_failure "lintian found errors"
+lintian --display-info --fail-on error "$package" | tee "$work/lintian.txt" \
+    || report_failure "lintian found errors"
+# Debian's own packages are hardened; lintian only notes a program that is not.
+if grep -q ' hardening-' "$work/lintian.txt"; then
+    report_failure "lintian: the program is not hardened as Debian builds its packages"
+fi
 
 echo "== Installing"
 if dpkg-query -W -f='${Status}' quillomet 2>/dev/null | grep -q "install ok installed"; then
