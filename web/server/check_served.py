@@ -74,6 +74,30 @@ def check(origin):
           " precompressed as br and gzip")
 
 
+def workers_of(master):
+    """The user ids (real, effective, saved, file system) of each child of the master."""
+    workers = {}
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/status") as status:
+                fields = dict(line.split(":", 1) for line in status if ":" in line)
+        except (OSError, ValueError):
+            continue
+        if entry.isdigit() and int(fields.get("PPid", "0")) == master:
+            workers[int(entry)] = [int(uid) for uid in fields["Uid"].split()]
+    return workers
+
+
+def check_workers_not_root(master):
+    """Started by root, nginx must hand its workers, which read the requests, to another user."""
+    deadline = time.monotonic() + 10
+    while not (workers := workers_of(master)):
+        assert time.monotonic() < deadline, "nginx started no worker within 10 s"
+        time.sleep(0.05)
+    for pid, uids in workers.items():
+        assert 0 not in uids, f"nginx's worker {pid} runs as root (user ids {uids})"
+
+
 def serve_and_check(web):
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
@@ -92,6 +116,8 @@ def serve_and_check(web):
                 if time.monotonic() > deadline:
                     sys.exit("nginx did not start within 10 s")
                 time.sleep(0.05)
+            if os.geteuid() == 0:
+                check_workers_not_root(nginx.pid)
             check(f"http://127.0.0.1:{port}")
         finally:
             nginx.terminate()
