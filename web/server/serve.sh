@@ -41,7 +41,7 @@ user=""
 if [ "$(id -u)" -eq 0 ]; then
     user="user nobody nogroup;"
     # shellcheck disable=SC2016 # expanded by the inner shell
-    readable='cd "$1" && [ -z "$(find . \( ! -readable -o -type d ! -executable \) -print -quit)" ]'
+    readable='cd "$1" && [ -z "$(find . ! -readable -print -quit)" ]'
     if ! runuser -u nobody -- sh -c "$readable" sh "$root" 2>/dev/null; then
         echo "serve.sh: the user nobody cannot read all of $root: run this as another user than" \
             "root, or build in a folder that all may read" >&2
