@@ -89,13 +89,19 @@ cmake --build "$build_dir"
 umask 022
 cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work"
 packages=("$work"/quillomet_*.deb)
-[ "${#packages[@]}" -eq 1 ] && [ -f "${packages[0]}" ] \
-    || report_failure "cpack made no single quillomet_*.deb"
+if [ "${#packages[@]}" -ne 1 ] || [ ! -f "${packages[0]}" ]; then
+    report_failure "cpack made no single quillomet_*.deb"
+fi
 package=${packages[0]}
 dpkg-deb --info "$package"
 
 echo "== lintian"
-lintian --display-info --fail-on error "$package" || report_failure "lintian found errors"
+lintian --display-info --fail-on error "$package" | tee "$work/lintian.txt" \
+    || report_failure "lintian found errors"
+# Debian's own packages are hardened; lintian only notes a program that is not.
+if grep -q ' hardening-' "$work/lintian.txt"; then
+    report_failure "lintian: the program is not hardened as Debian builds its packages"
+fi
 
 echo "== Installing"
 if dpkg-query -W -f='${Status}' quillomet 2>/dev/null | grep -q "install ok installed"; then

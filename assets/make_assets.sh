@@ -27,10 +27,11 @@ trap 'rm -rf "$TMP"' EXIT
 
 # The window's facts, and the icon sizes in them.
 FACTS="$TMP/facts/window-facts.json"
-env -u CMAKE_TOOLCHAIN_FILE -u CC -u CXX cmake -S "$HERE/.." -B "$TMP/facts" \
+if ! { env -u CMAKE_TOOLCHAIN_FILE -u CC -u CXX cmake -S "$HERE/.." -B "$TMP/facts" \
     -DQUILLOMET_CORE_ONLY=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release > "$TMP/facts.log" 2>&1 \
-    && cmake --build "$TMP/facts" --target window_facts_json >> "$TMP/facts.log" 2>&1 \
-    || { cat "$TMP/facts.log" >&2; echo "make_assets.sh: the window's facts did not build" >&2; exit 1; }
+    && cmake --build "$TMP/facts" --target window_facts_json >> "$TMP/facts.log" 2>&1; }; then
+    cat "$TMP/facts.log" >&2; echo "make_assets.sh: the window's facts did not build" >&2; exit 1
+fi
 facts_list() {
     "$PY" -c 'import json, sys; print(" ".join(str(n) for key in sys.argv[2:] for n in json.load(open(sys.argv[1]))[key]))' "$FACTS" "$@"
 }

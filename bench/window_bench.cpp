@@ -172,7 +172,7 @@ void BM_WindowChange(benchmark::State &state)
         box->setText(texts[next]);
         next ^= 1;
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.SetBytesProcessed(state.iterations() * static_cast<benchmark::IterationCount>(bytes));
     state.counters["box_chars"] = double(box->text().size());
     box->setText(QStringLiteral("18"));
     QCoreApplication::processEvents();
@@ -207,7 +207,7 @@ void BM_EventsChange(benchmark::State &state)
         next ^= 1;
         benchmark::DoNotOptimize(events.Change(Box::Text1));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.SetBytesProcessed(state.iterations() * static_cast<benchmark::IterationCount>(bytes));
 }
 
 void TextSizes(benchmark::internal::Benchmark *benchmark)

@@ -130,8 +130,9 @@ struct Expected
 void CheckHolds(const BarAreaModel &model, const Expected &expected, const std::string &text)
 {
     for (int row = 1; row <= 3; ++row) {
-        FUZZ_CHECK(SameBits(model.Row(row).Diameter, expected.rows[row - 1].diameter), text);
-        FUZZ_CHECK(model.Row(row).Count == expected.rows[row - 1].count, text);
+        FUZZ_CHECK(
+            SameBits(model.Row(row).Diameter, expected.rows[std::size_t(row - 1)].diameter), text);
+        FUZZ_CHECK(model.Row(row).Count == expected.rows[std::size_t(row - 1)].count, text);
     }
     FUZZ_CHECK(SameBits(model.TotalArea(), expected.total), text);
     FUZZ_CHECK(std::isfinite(model.TotalArea()), text);
@@ -165,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     while (input.remaining_bytes() > 0) {
         const int action = input.ConsumeIntegralInRange(0, 4);
         const int row = input.ConsumeIntegralInRange(1, 3);
-        ReferenceRow &reference = expected.rows[row - 1];
+        ReferenceRow &reference = expected.rows[std::size_t(row - 1)];
         if (action <= 1) {
             const Typed typed = TypedDiameter(input);
             const ModelResult result = model.SetDiameter(row, typed.text);

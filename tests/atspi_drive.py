@@ -11,6 +11,7 @@ Usage: atspi_drive.py PROGRAM. Exit status 0 when every check passes, 1 when one
 a tool it needs is missing.
 """
 
+import importlib
 import os
 import shutil
 import subprocess
@@ -37,7 +38,7 @@ def main():
         skip("at-spi2-core's bus launcher is not installed")
     import_atspi()
     try:
-        from Xlib import X, display as xdisplay, protocol  # noqa: F401
+        importlib.import_module("Xlib.display")
     except ImportError as missing:
         skip(f"python3-xlib is missing ({missing})")
 

@@ -50,9 +50,9 @@ public:
                     m_baseline = y;
     }
 
-    bool At(int x, int y) const { return m_ink[std::size_t(y * m_width + x)]; }
+    bool At(int x, int y) const { return m_ink[Index(x, y)]; }
     // How much of the pixel the glyph covers, from its antialiased shade: 0 to 1.
-    float Darkness(int x, int y) const { return m_darkness[std::size_t(y * m_width + x)]; }
+    float Darkness(int x, int y) const { return m_darkness[Index(x, y)]; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     int Baseline() const { return m_baseline; } // the lowest inked row; -1 without ink
@@ -65,6 +65,11 @@ public:
     }
 
 private:
+    std::size_t Index(int x, int y) const
+    {
+        return std::size_t(y) * std::size_t(m_width) + std::size_t(x);
+    }
+
     int m_width;
     int m_height;
     int m_baseline;
@@ -113,7 +118,8 @@ double Unlikeness(const Glyph &a, const Glyph &b)
         return 1;
     const auto at = [](const Glyph &g, int x, int y) { // y counts up from the glyph's bottom
         const bool inside = x >= 0 && x < g.width && y >= 0 && y < g.height;
-        return inside ? g.ink[std::size_t((g.height - 1 - y) * g.width + x)] : 0.0f;
+        return inside ? g.ink[std::size_t(g.height - 1 - y) * std::size_t(g.width) + std::size_t(x)]
+                      : 0.0f;
     };
     const int width = std::max(a.width, b.width) + 1;
     const int height = std::max(a.height, b.height) + 1;

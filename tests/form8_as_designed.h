@@ -50,7 +50,7 @@ inline QRect DesignedRect(const QJsonValue &values)
 inline std::vector<DesignedControl> DesignedControls()
 {
     std::vector<DesignedControl> controls;
-    for (const QJsonValue &value : AsDesigned().value(QLatin1String("controls")).toArray()) {
+    for (const QJsonValue value : AsDesigned().value(QLatin1String("controls")).toArray()) {
         const QJsonObject row = value.toObject();
         const QJsonArray rgb = row.value(QLatin1String("colour")).toArray();
         controls.push_back({row.value(QLatin1String("name")).toString(),
@@ -75,7 +75,7 @@ inline DesignedControl DesignedControlNamed(const QString &name)
 inline QStringList DesignedTabOrder()
 {
     QStringList order;
-    for (const QJsonValue &name : AsDesigned().value(QLatin1String("tabOrder")).toArray())
+    for (const QJsonValue name : AsDesigned().value(QLatin1String("tabOrder")).toArray())
         order << name.toString();
     return order;
 }

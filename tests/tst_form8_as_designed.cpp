@@ -92,7 +92,7 @@ void TestForm8AsDesigned::designAgreesWithItself()
 {
     QList<int> indices;
     QList<std::pair<int, QString>> byIndex;
-    for (const QJsonValue &row : AsDesigned().value(QLatin1String("controls")).toArray()) {
+    for (const QJsonValue row : AsDesigned().value(QLatin1String("controls")).toArray()) {
         const QRect twips = DesignedRect(row.toObject().value(QLatin1String("twips")));
         const DesignedControl control =
             DesignedControlNamed(row.toObject().value(QLatin1String("name")).toString());

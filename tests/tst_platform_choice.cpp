@@ -81,6 +81,7 @@ void TestPlatformChoice::choosesPlatform()
     for (const QString &argument : arguments)
         words.push_back(argument.toUtf8());
     std::vector<const char *> argv;
+    argv.reserve(words.size());
     for (const QByteArray &word : words)
         argv.push_back(word.constData());
 

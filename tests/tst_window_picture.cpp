@@ -86,8 +86,8 @@ void TestWindowPicture::pictureInTheScreensPixels()
 
     // The picture ends at its own size: beyond it, the window's plain face.
     const QRgb face = window.palette().color(QPalette::Window).rgb();
-    const int right = kPictureSize.width() * scale;
-    const int bottom = kPictureSize.height() * scale;
+    const int right = qRound(kPictureSize.width() * scale);
+    const int bottom = qRound(kPictureSize.height() * scale);
     QCOMPARE(QColor(drawn.pixel(right + 1, bottom / 2)), QColor(face));
     QCOMPARE(QColor(drawn.pixel(right / 2, bottom + 1)), QColor(face));
 }

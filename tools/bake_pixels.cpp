@@ -35,6 +35,7 @@ int main(int argc, char *argv[])
         output.write(bytes.data(), bytes.size());
     }
     for (int y = 0; y < image.height(); ++y)
-        output.write(reinterpret_cast<const char *>(image.constScanLine(y)), 4 * image.width());
+        output.write(
+            reinterpret_cast<const char *>(image.constScanLine(y)), 4 * qint64(image.width()));
     return output.error() == QFileDevice::NoError ? 0 : 1;
 }

@@ -21,7 +21,7 @@ set -eu
 # Building and running.
 packages="cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev"
 
-# The test bench.
+# The test bench, and the checks on the sources (clang-tidy, shellcheck, pyflakes).
 test_packages="
     clang-format clang-14 libclang-rt-14-dev
     locales fonts-dejavu-core
@@ -33,6 +33,7 @@ test_packages="
     dpkg-dev lintian desktop-file-utils appstream xdotool
     libxdamage-dev libbenchmark-dev
     imagemagick
+    clang-tidy-14 shellcheck pyflakes3
 "
 
 # The Windows program: MinGW-w64, Debian's qtbase source and host tools for tools/windows-qt.sh,

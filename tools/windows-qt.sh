@@ -71,10 +71,12 @@ change_sources() {
         src/widgets/CMakeLists.txt
     sed -i -e 's/^\(qt_internal_extend_target(BundledPcre2 CONDITION QNX OR UIKIT\)$/\1 OR WIN32/' \
         src/3rdparty/pcre2/CMakeLists.txt
-    grep -q 'CONDITION QNX OR UIKIT OR WIN32$' src/3rdparty/pcre2/CMakeLists.txt &&
+    if ! { grep -q 'CONDITION QNX OR UIKIT OR WIN32$' src/3rdparty/pcre2/CMakeLists.txt &&
         ! grep -q 'styles/images/standardbutton' src/widgets/CMakeLists.txt &&
-        grep -q 'styles/images/cleartext-16.png' src/widgets/CMakeLists.txt ||
-        { echo "windows-qt.sh: Qt's build lists are not as expected" >&2; return 1; }
+        grep -q 'styles/images/cleartext-16.png' src/widgets/CMakeLists.txt; }; then
+        echo "windows-qt.sh: Qt's build lists are not as expected" >&2
+        return 1
+    fi
 }
 
 # The Debian version of Qt, from the host tools' package (qt6-base-dev brings them).

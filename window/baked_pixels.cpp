@@ -28,7 +28,7 @@ QImage PixelsIn(const uchar *data, qsizetype size)
     if (width == 0 || width > 0x4000 || height == 0 || height > 0x4000
         || size != kHeaderSize + qsizetype(width) * height * 4)
         return {};
-    return QImage(data + kHeaderSize, int(width), int(height), int(width) * 4, format);
+    return QImage(data + kHeaderSize, int(width), int(height), qsizetype(width) * 4, format);
 }
 
 } // namespace

@@ -135,7 +135,8 @@ void NumberBox::DrawCutSign(QPainter &painter, const QStyleOptionFrame &panel, b
     painter.restore();
     // At the middle of the line, placed as the toolkit places it.
     const int lineHeight = fontMetrics().height();
-    const qreal middle = clip.top() + (clip.height() - lineHeight + 1) / 2 + lineHeight / 2.0;
+    const int lineTop = clip.top() + (clip.height() - lineHeight + 1) / 2; // whole pixels
+    const qreal middle = lineTop + lineHeight / 2.0;
     const qreal edge = atLeft ? clip.left() + 1 : clip.right();
     const qreal base = atLeft ? edge + kSignWidth : edge - kSignWidth;
     const QPointF triangle[] = {

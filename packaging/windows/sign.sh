@@ -16,7 +16,7 @@ usage() {
 }
 timestamp_url=""
 if [ "${1:-}" = --timestamp ]; then
-    [ $# -ge 2 ] && [ -n "$2" ] || usage
+    if [ $# -lt 2 ] || [ -z "$2" ]; then usage; fi
     timestamp_url=$2
     shift 2
 fi

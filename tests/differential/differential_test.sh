@@ -15,12 +15,13 @@ mkdir -p "$work_dir"
 
 # The native twins, with the machine's own compiler whatever the calling build uses.
 build_twin() {
-    env -u CMAKE_TOOLCHAIN_FILE -u CC -u CXX -u CXXFLAGS -u LDFLAGS \
+    if ! { env -u CMAKE_TOOLCHAIN_FILE -u CC -u CXX -u CXXFLAGS -u LDFLAGS \
         cmake -S "$source_dir" -B "$work_dir/$1" -DQUILLOMET_CORE_ONLY=ON -DBUILD_TESTING=OFF \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLOMET_WERROR=ON "$2" > "$work_dir/$1.log" 2>&1 \
         && env -u CMAKE_TOOLCHAIN_FILE cmake --build "$work_dir/$1" --target differential_lines \
-            >> "$work_dir/$1.log" 2>&1 \
-        || { cat "$work_dir/$1.log" >&2; echo "FAIL: the native twin $1 did not build" >&2; exit 1; }
+            >> "$work_dir/$1.log" 2>&1; }; then
+        cat "$work_dir/$1.log" >&2; echo "FAIL: the native twin $1 did not build" >&2; exit 1
+    fi
 }
 build_twin native -DQUILLOMET_FLOAT_CHARS_FALLBACK=OFF
 build_twin native-fallback -DQUILLOMET_FLOAT_CHARS_FALLBACK=ON

@@ -64,7 +64,7 @@ std::optional<std::string> AsciiForms(std::string_view text)
             ascii += text[i++];
             continue;
         }
-        const auto form = std::find_if(wideForms.begin(), wideForms.end(),
+        const auto *const form = std::find_if(wideForms.begin(), wideForms.end(),
             [&](const auto &wide) { return text.substr(i, wide.first.size()) == wide.first; });
         if (form == wideForms.end())
             return std::nullopt;

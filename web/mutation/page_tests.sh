@@ -22,6 +22,7 @@ NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} node web/page/make_page.mjs
     >/dev/null
 mkdir -p "$site/nginx" # the server's rules, and its state apart from other sandboxes'
 cp "$build/web/nginx/quillomet.conf" "$site/nginx/"
+# shellcheck disable=SC2086 # a list of test files
 QUILLOMET_WEB_BUILD=$site QUILLOMET_WINDOW_FACTS=$build/window-facts.json \
     QUILLOMET_BROWSER=chromium node --test \
     ${QUILLOMET_MUTATION_TESTS:-web/tests/as_designed.test.mjs web/tests/result_box.test.mjs}

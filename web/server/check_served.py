@@ -124,11 +124,63 @@ def check(origin):
           + ("; the single file with its own policy" if single else ""))
 
 
+def workers_of(master):
+    """The user ids (real, effective, saved, file system) of each child of the master."""
+    workers = {}
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/status") as status:
+                fields = dict(line.split(":", 1) for line in status if ":" in line)
+        except (OSError, ValueError):
+            continue
+        if entry.isdigit() and int(fields.get("PPid", "0")) == master:
+            workers[int(entry)] = [int(uid) for uid in fields["Uid"].split()]
+    return workers
+
+
+def check_workers_not_root(master):
+    """Started by root, nginx must hand its workers, which read the requests, to another user."""
+    deadline = time.monotonic() + 10
+    while not (workers := workers_of(master)):
+        assert time.monotonic() < deadline, "nginx started no worker within 10 s"
+        time.sleep(0.05)
+    for pid, uids in workers.items():
+        assert 0 not in uids, f"nginx's worker {pid} runs as root (user ids {uids})"
+
+
+def check_refuses_unreadable(serve, web, port):
+    """Started by root, the server refuses, at once, a site that its workers could not read: one
+    in a folder they may not enter, or with a file they may not read."""
+    for folder_mode, file_mode in ((0o700, 0o644), (0o755, 0o600)):
+        with tempfile.TemporaryDirectory(prefix="quillomet-private-") as state:
+            site = os.path.join(state, "site")
+            os.mkdir(site)
+            with open(os.path.join(site, "index.html"), "w") as page:
+                page.write("<!doctype html>")
+            os.chmod(os.path.join(site, "index.html"), file_mode)
+            os.chmod(site, folder_mode)
+            os.chmod(state, 0o755)
+            server = subprocess.Popen(["sh", serve, "--listen", f"127.0.0.1:{port}", "--state",
+                                       state, "--root", site, web], stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.PIPE, text=True)
+            try:
+                _, errors = server.communicate(timeout=10)
+            except subprocess.TimeoutExpired:
+                server.terminate()
+                server.wait()
+                raise AssertionError(f"root's server served a site of modes {folder_mode:o} and"
+                                     f" {file_mode:o}, which nobody cannot read")
+            assert server.returncode == 2 and "cannot read" in errors, \
+                f"root's server, on a site that nobody cannot read: {server.returncode} {errors!r}"
+
+
 def serve_and_check(web):
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
         port = probe.getsockname()[1]
     serve = os.path.join(os.path.dirname(os.path.abspath(__file__)), "serve.sh")
+    if os.geteuid() == 0:
+        check_refuses_unreadable(serve, web, port)
     with tempfile.TemporaryDirectory(prefix="quillomet-nginx-") as state:
         # The site's files and the single file beside them, by links.
         root = os.path.join(state, "root")
@@ -150,6 +202,8 @@ def serve_and_check(web):
                 if time.monotonic() > deadline:
                     sys.exit("nginx did not start within 10 s")
                 time.sleep(0.05)
+            if os.geteuid() == 0:
+                check_workers_not_root(nginx.pid)
             check(f"http://127.0.0.1:{port}")
         finally:
             nginx.terminate()

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Serves a built site with Debian's nginx and the site's shipped rules, in the foreground, as the
-# user who runs it (Ctrl+C stops it):
+# user who runs it, or as nobody when root runs it (Ctrl+C stops it):
 #   sh web/server/serve.sh <build>/web                       http://127.0.0.1:8000/
 #   sh web/server/serve.sh [--listen ADDRESS:PORT] [--root SITE] [--state FOLDER]
 #                          [--extra 'nginx directives;'] <build>/web
@@ -35,10 +35,19 @@ state=${state:-$web/nginx}
 mkdir -p "$state/temp"
 state=$(cd "$state" && pwd)
 
-# nginx started by root hands its workers to "nobody", who may not read a build in a home folder:
-# they stay with the user who started it.
+# Started by root, nginx hands its workers, which read the requests, to "nobody"; who must then be
+# able to read the whole site (a build in root's home folder is not).
 user=""
-[ "$(id -u)" -eq 0 ] && user="user root root;"
+if [ "$(id -u)" -eq 0 ]; then
+    user="user nobody nogroup;"
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    readable='cd "$1" && [ -z "$(find . ! -readable -print -quit)" ]'
+    if ! runuser -u nobody -- sh -c "$readable" sh "$root" 2>/dev/null; then
+        echo "serve.sh: the user nobody cannot read all of $root: run this as another user than" \
+            "root, or build in a folder that all may read" >&2
+        exit 2
+    fi
+fi
 
 # Names go into sed's replacement: its own specials escaped.
 quote() { printf '%s' "$1" | sed 's/[\\|&]/\\&/g'; }

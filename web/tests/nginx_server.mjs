@@ -72,6 +72,8 @@ async function startNginx({ port, root, state, extra }) {
 // gives the benchmark a clock finer than 0.1 ms.
 export async function serveSite(dir = siteDir, { isolated = false } = {}) {
     const state = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-nginx-"));
+    // Started by root, nginx's workers run as nobody, who reaches the site through this folder.
+    fs.chmodSync(state, 0o755);
     // nginx's root is a link: another build is served from the next request on, as when a
     // deployment swaps its folder.
     const root = path.join(state, "root");

@@ -619,6 +619,7 @@ for (const engine of engines()) {
                 const own = await serveSite();
                 const context = await browser.newContext();
                 const next = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-next-"));
+                fs.chmodSync(next, 0o755); // nginx's workers may run as nobody
                 try {
                     const { page } = await openPage(context, own.url);
                     await waitUntil(

@@ -313,6 +313,7 @@ try {
         return tab.evaluate(() => [window.keystrokes, window.changes]);
     };
     const bareDir = fs.mkdtempSync(path.join(os.tmpdir(), "quillomet-bare-"));
+    fs.chmodSync(bareDir, 0o755); // nginx's workers may run as nobody
     fs.writeFileSync(path.join(bareDir, "index.html"), "<!DOCTYPE html><input id=bare value=18>");
     const bare = await serveSite(bareDir, { isolated: true });
     const bareContext = await browser.newContext();
