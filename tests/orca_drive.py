@@ -12,6 +12,7 @@ Usage: orca_drive.py PROGRAM. Exit status 0 when every check passes, 1 when one 
 a tool it needs is missing.
 """
 
+import importlib.util
 import os
 import shutil
 import subprocess
@@ -45,10 +46,8 @@ def main():
     if not launcher:
         skip("at-spi2-core's bus launcher is not installed")
     import_atspi()
-    try:
-        from Xlib import display as xdisplay  # noqa: F401
-    except ImportError as missing:
-        skip(f"python3-xlib is missing ({missing})")
+    if importlib.util.find_spec("Xlib") is None:
+        skip("python3-xlib is missing")
 
     checks = Checks()
     with tempfile.TemporaryDirectory(prefix="quillomet-orca-") as folder, \
