@@ -148,30 +148,43 @@ def check_workers_not_root(master):
         assert 0 not in uids, f"nginx's worker {pid} runs as root (user ids {uids})"
 
 
-def check_refuses_unreadable(serve, web, port):
-    """Started by root, the server refuses, at once, a site that its workers could not read: one
-    in a folder they may not enter, or with a file they may not read."""
+def check_serves_unreadable(serve, web, port):
+    """Started by root, the server serves a site that its workers could not read (one in a folder
+    they may not enter, or with a file they may not read) from a copy they may read, with workers
+    that are not root, and removes the copy when it ends."""
     for folder_mode, file_mode in ((0o700, 0o644), (0o755, 0o600)):
         with tempfile.TemporaryDirectory(prefix="quillomet-private-") as state:
             site = os.path.join(state, "site")
             os.mkdir(site)
             with open(os.path.join(site, "index.html"), "w") as page:
-                page.write("<!doctype html>")
+                page.write("<!doctype html><title>private</title>")
             os.chmod(os.path.join(site, "index.html"), file_mode)
             os.chmod(site, folder_mode)
             os.chmod(state, 0o755)
             server = subprocess.Popen(["sh", serve, "--listen", f"127.0.0.1:{port}", "--state",
                                        state, "--root", site, web], stdout=subprocess.DEVNULL,
                                       stderr=subprocess.PIPE, text=True)
+            shown = f"root's server on a site of modes {folder_mode:o} and {file_mode:o}"
             try:
-                _, errors = server.communicate(timeout=10)
-            except subprocess.TimeoutExpired:
+                deadline = time.monotonic() + 10
+                while True:
+                    assert server.poll() is None, f"{shown} ended: {server.stderr.read()!r}"
+                    try:
+                        with urllib.request.urlopen(f"http://127.0.0.1:{port}/", timeout=5) as r:
+                            body = r.read().decode()
+                        break
+                    except OSError:
+                        assert time.monotonic() < deadline, f"{shown} served nothing in 10 s"
+                        time.sleep(0.05)
+                assert "private" in body, f"{shown} served {body!r}"
+                master = int(open(os.path.join(state, "nginx.pid")).read())
+                check_workers_not_root(master)
+            finally:
                 server.terminate()
-                server.wait()
-                raise AssertionError(f"root's server served a site of modes {folder_mode:o} and"
-                                     f" {file_mode:o}, which nobody cannot read")
-            assert server.returncode == 2 and "cannot read" in errors, \
-                f"root's server, on a site that nobody cannot read: {server.returncode} {errors!r}"
+                _, errors = server.communicate(timeout=10)
+            copy = re.search(r"serving a copy of it from (\S+)", errors)
+            assert copy, f"{shown} did not say it serves a copy: {errors!r}"
+            assert not os.path.exists(copy.group(1)), f"{shown} left its copy {copy.group(1)}"
 
 
 def serve_and_check(web):
@@ -180,8 +193,10 @@ def serve_and_check(web):
         port = probe.getsockname()[1]
     serve = os.path.join(os.path.dirname(os.path.abspath(__file__)), "serve.sh")
     if os.geteuid() == 0:
-        check_refuses_unreadable(serve, web, port)
+        check_serves_unreadable(serve, web, port)
     with tempfile.TemporaryDirectory(prefix="quillomet-nginx-") as state:
+        # Where root's server, whose workers are nobody's, reads the site itself.
+        os.chmod(state, 0o755)
         # The site's files and the single file beside them, by links.
         root = os.path.join(state, "root")
         os.mkdir(root)

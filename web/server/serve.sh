@@ -36,16 +36,22 @@ mkdir -p "$state/temp"
 state=$(cd "$state" && pwd)
 
 # Started by root, nginx hands its workers, which read the requests, to "nobody"; who must then be
-# able to read the whole site (a build in root's home folder is not).
+# able to read the whole site. A site that nobody may read (a build in root's home folder) is
+# served from a copy that all may read, made at the start and removed at the end.
 user=""
+copy=""
 if [ "$(id -u)" -eq 0 ]; then
     user="user nobody nogroup;"
     # shellcheck disable=SC2016 # expanded by the inner shell
     readable='cd "$1" && [ -z "$(find . ! -readable -print -quit)" ]'
     if ! runuser -u nobody -- sh -c "$readable" sh "$root" 2>/dev/null; then
-        echo "serve.sh: the user nobody cannot read all of $root: run this as another user than" \
-            "root, or build in a folder that all may read" >&2
-        exit 2
+        copy=$(mktemp -d "${TMPDIR:-/tmp}/quillomet-site.XXXXXX")
+        trap 'rm -rf "$copy"' EXIT
+        cp -RL "$root/." "$copy"
+        chmod -R a+rX "$copy"
+        echo "serve.sh: nobody, who serves for root, cannot read all of $root: serving a copy" \
+            "of it from $copy (a new build shows once this is started again)" >&2
+        root=$copy
     fi
 fi
 
@@ -58,4 +64,12 @@ sed -e "s|@USER@|$(quote "$user")|" -e "s|@STATE@|$(quote "$state")|g" \
 
 nginx=$(command -v nginx || echo /usr/sbin/nginx)
 echo "Serving $root on http://$listen/ with nginx (Ctrl+C stops it)"
-exec "$nginx" -e stderr -p "$state" -c "$state/nginx.conf" -g "daemon off;"
+if [ -n "$copy" ]; then
+    # Not exec, so that the copy goes when nginx ends; a stop sent to this script goes on to it.
+    "$nginx" -e stderr -p "$state" -c "$state/nginx.conf" -g "daemon off;" &
+    served=$!
+    trap 'kill "$served" 2>/dev/null || true; wait "$served" || true; exit 130' INT TERM
+    wait "$served"
+else
+    exec "$nginx" -e stderr -p "$state" -c "$state/nginx.conf" -g "daemon off;"
+fi
