@@ -12,7 +12,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { pathToFileURL } from "node:url";
-import { decodePng } from "./browsers/png.mjs";
+import { decodePng, inkColumns, inkRuns } from "./pixels.mjs";
 import { pressFrom, roundTheEnd } from "./focus_moves.mjs";
 import {
     controlTable,
@@ -131,21 +131,6 @@ const settled = (page) =>
 // The box of row r's diameter or count.
 function boxOf(row, quantity) {
     return inputBoxes.find((c) => c.input.row === row && c.input.quantity === quantity).name;
-}
-
-// Which columns of a picture hold ink (dark pixels), as runs [first, last] from left to right.
-function inkRuns(picture) {
-    const runs = [];
-    for (let x = 0; x < picture.width; ++x) {
-        let ink = false;
-        for (let y = 0; y < picture.height && !ink; ++y) {
-            const at = (y * picture.width + x) * 4;
-            ink = Math.min(picture.data[at], picture.data[at + 1], picture.data[at + 2]) < 128;
-        }
-        if (ink && runs.length > 0 && runs.at(-1)[1] === x - 1) runs.at(-1)[1] = x;
-        else if (ink) runs.push([x, x]);
-    }
-    return runs;
 }
 
 for (const engine of engines()) {
@@ -449,8 +434,12 @@ for (const engine of engines()) {
                         };
                     });
                     await settled(page);
-                    const drawnRuns = inkRuns(decodePng(await page.screenshot({ clip: box })));
-                    const aloneRuns = inkRuns(decodePng(await page.screenshot({ clip: alone })));
+                    const drawnRuns = inkRuns(
+                        inkColumns(decodePng(await page.screenshot({ clip: box }))),
+                    );
+                    const aloneRuns = inkRuns(
+                        inkColumns(decodePng(await page.screenshot({ clip: alone }))),
+                    );
                     const scale = await page.evaluate(() => devicePixelRatio);
                     assert.ok(drawnRuns.length > 0, "Text5 shows no total");
                     // Nothing is cut at either side: the edge columns of the box stay clear.

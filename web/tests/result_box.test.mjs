@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { engines, inChromium, launch, openPage, typeInto, waitUntil } from "./helpers.mjs";
 import { sharedSite } from "./shared_site.mjs";
-import { inkColumns, inkRuns, readPixels } from "./pixels.mjs";
+import { colourAt, decodePng, inkColumns, inkRuns, isInk } from "./pixels.mjs";
 
 const site = sharedSite();
 
@@ -41,9 +41,9 @@ const shot = async (page, clip) => {
     await page.evaluate(
         () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
     );
-    return readPixels(page, await page.screenshot({ clip }));
+    return decodePng(await page.screenshot({ clip }));
 };
-const differing = (a, b) => a.rgb.filter((level, i) => level !== b.rgb[i]).length;
+const differing = (a, b) => a.data.filter((level, i) => level !== b.data[i]).length;
 // What a screen reader gives for a box beside its name and value.
 const description = (page, box) =>
     page.evaluate((id) => {
@@ -103,13 +103,12 @@ describe("a press into a wide total", () => {
             .slice(1)
             .match(/../g)
             .map((hex) => parseInt(hex, 16));
-        const highlighted = pressed.rgb.filter(
-            (_, i) =>
-                i % 3 === 0 &&
-                pressed.rgb[i] === r &&
-                pressed.rgb[i + 1] === g &&
-                pressed.rgb[i + 2] === b,
-        ).length;
+        let highlighted = 0;
+        for (let y = 0; y < pressed.height; ++y)
+            for (let x = 0; x < pressed.width; ++x) {
+                const [pr, pg, pb] = colourAt(pressed, x, y);
+                if (pr === r && pg === g && pb === b) ++highlighted;
+            }
         assert.ok(highlighted > 50, `${highlighted} pixels of the selection colour`);
         const drawn = await page.evaluate(() => document.getElementById("Text5-shown").textContent);
         assert.match(drawn, /^2\.[0-9]*E\+10$/);
@@ -291,6 +290,9 @@ describe("the reason, as text in the page", () => {
     test("after an overflow: the reason shows, and the previous total is struck through", async () => {
         const { context, page } = await openForm();
         await page.click("#Command1");
+        const box = await rectOf(page, "Text5");
+        const inside = { x: box.x + 3, y: box.y + 2, width: box.width - 6, height: box.height - 4 };
+        const plainPixels = await shot(page, inside);
         const plain = await page.evaluate(
             () => getComputedStyle(document.getElementById("Text5")).textDecorationLine,
         );
@@ -306,7 +308,23 @@ describe("the reason, as text in the page", () => {
             () => getComputedStyle(document.getElementById("Text5")).textDecorationLine,
         );
         assert.match(struck, /line-through/);
-        // The struck total is drawn so, not only styled: its pixels differ from the plain total's.
+        // The struck total is drawn so, not only styled: a row of ink runs unbroken across the
+        // digits, where the plain total has gaps between its glyphs in every row.
+        const struckPixels = await shot(page, inside);
+        const digits = inkRuns(inkColumns(plainPixels));
+        assert.ok(digits.length >= 5, `${digits.length} glyphs drawn`);
+        const [first, last] = [digits[0][0], digits.at(-1)[1]];
+        const unbrokenRows = (picture) => {
+            const rows = [];
+            for (let y = 0; y < picture.height; ++y) {
+                let unbroken = true;
+                for (let x = first; x <= last && unbroken; ++x) unbroken = isInk(picture, x, y);
+                if (unbroken) rows.push(y);
+            }
+            return rows;
+        };
+        assert.deepEqual(unbrokenRows(plainPixels), [], "the plain total is not struck");
+        assert.ok(unbrokenRows(struckPixels).length > 0, "the previous total is drawn struck");
         await context.close();
     });
 });
