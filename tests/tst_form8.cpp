@@ -172,6 +172,7 @@ private slots:
     void controlsStandWhereTheControlTablePutsThem_data();
     void controlsStandWhereTheControlTablePutsThem();
     void boxCoversLabelBeneath();
+    void resizingMovesNothing_data();
     void resizingMovesNothing();
     void windowHasNoMaximizeButton();
     void boxesHaveNoLengthLimit();
@@ -431,16 +432,51 @@ void TestForm8::boxCoversLabelBeneath()
         QCOMPARE(Find<QLabel>(label)->focusPolicy(), Qt::NoFocus);
 }
 
+void TestForm8::resizingMovesNothing_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("wider and taller") << QSize(800, 600);
+    // The result box's right half and its lower edge lie beyond the window's.
+    QTest::newRow("narrower and lower") << QSize(160, 292);
+}
+
+// The controls keep their place and size whatever the window's, and the wide total stays drawn
+// fitted to the box itself: where the window's edge cuts the box, the part still seen is the
+// box's part as before.
 void TestForm8::resizingMovesNothing()
 {
+    QFETCH(QSize, size);
+    QLineEdit *result = ShowTotalOf(QStringLiteral("99999"), QStringLiteral("3"), 0);
+    QCOMPARE(result->text(), QStringLiteral("23560778777.36"));
+    const QImage drawn = result->grab().toImage();
+    const QImage windowBefore = m_window->grab().toImage();
     std::vector<QRect> before;
     for (const Control &control : kControls)
         before.push_back(Find<QWidget>(control.name)->geometry());
-    m_window->resize(800, 600);
-    QTRY_COMPARE(m_window->size(), QSize(800, 600));
+    m_window->resize(size);
+    QTRY_COMPARE(m_window->size(), size);
     std::size_t i = 0;
     for (const Control &control : kControls)
         QCOMPARE(Find<QWidget>(control.name)->geometry(), before[i++]);
+
+    QCOMPARE(result->grab().toImage(), drawn);
+    const QImage window = m_window->grab().toImage();
+    const qreal ratio = window.devicePixelRatio();
+    const auto pixels = [ratio](const QRect &r) {
+        return QRect((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
+    };
+    const QRect seen = result->geometry() & m_window->rect();
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(window.copy(pixels(seen)), windowBefore.copy(pixels(seen)));
+    // The total whole inside the box's frame, not cut at the box's own edge.
+    const QRect inside = InsideFrame(result);
+    const InkColumns ink = FindInk(drawn, DrawnEmpty(result), inside);
+    QVERIFY2(ink.left > inside.left() && ink.right < inside.right() - 1,
+        qPrintable(QStringLiteral("ink from x = %1 to %2, the inside from %3 to %4")
+                       .arg(ink.left)
+                       .arg(ink.right)
+                       .arg(inside.left())
+                       .arg(inside.right())));
 }
 
 void TestForm8::windowHasNoMaximizeButton()
