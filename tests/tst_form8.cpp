@@ -209,7 +209,6 @@ private slots:
     void everyPressSelectsTheWholeTotal();
     void firstPressKeepsTheWholeTotalThroughAShake_data();
     void firstPressKeepsTheWholeTotalThroughAShake();
-    void overflowHintKeepsTheWholeTotal();
     void doubleClickSelectsTheWholeNumber_data();
     void doubleClickSelectsTheWholeNumber();
     void tripleClickAndDragSelectAsBefore();
@@ -704,27 +703,45 @@ void TestForm8::markWaitsForTheComposition()
 
 void TestForm8::overflowIsMarkedOnResult_data()
 {
-    QTest::addColumn<bool>("pressedBefore");
+    QTest::addColumn<QString>(
+        "diameter"); // in Text1 for a press before the overflow; none if empty
     QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("hintBefore"); // the box's hint after that press
+    QTest::addColumn<QString>("hint");
     QTest::addColumn<QString>("note");
     const QString outOfRange = QString::fromUtf8(kTotalOutOfRange);
-    QTest::newRow("after a total")
-        << true << "508.92" << outOfRange + QString::fromUtf8(kShowingPrevious);
-    QTest::newRow("at the first press: no total to keep") << false << "" << outOfRange;
+    const QString previous = outOfRange + QString::fromUtf8(kShowingPrevious);
+    QTest::newRow("after a total") << "18"
+                                   << "508.92"
+                                   << "" << previous << previous;
+    // The hint still holds the last total whole after the note.
+    QTest::newRow("after a total that has a hint")
+        << "2518"
+        << "9959063.92"
+        << "9959063.92" << previous + QStringLiteral("\n9959063.92") << previous;
+    QTest::newRow("at the first press: no total to keep") << ""
+                                                          << ""
+                                                          << "" << outOfRange << outOfRange;
 }
 
 void TestForm8::overflowIsMarkedOnResult()
 {
-    QFETCH(bool, pressedBefore);
+    QFETCH(QString, diameter);
     QFETCH(QString, kept);
+    QFETCH(QString, hintBefore);
+    QFETCH(QString, hint);
     QFETCH(QString, note);
     QLineEdit *result = Box("Text5");
-    if (pressedBefore)
+    if (!diameter.isEmpty()) {
+        Box("Text1")->setText(diameter);
         QTest::mouseClick(Button(), Qt::LeftButton);
+        QCOMPARE(result->text(), kept);
+        QCOMPARE(result->toolTip(), hintBefore);
+    }
     Box("Text1")->setText("1e200");
     QTest::mouseClick(Button(), Qt::LeftButton);
     QCOMPARE(result->text(), kept);
-    QCOMPARE(result->toolTip(), note);
+    QCOMPARE(result->toolTip(), hint);
     QCOMPARE(result->accessibleDescription(), note);
     QCOMPARE(result->palette().color(QPalette::Base), QColor(255, 224, 224));
 
@@ -1380,24 +1397,6 @@ void TestForm8::firstPressKeepsTheWholeTotalThroughAShake()
     QCOMPARE(result->selectedText(), total);
     QTest::keyClick(result, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), total);
-}
-
-// After an overflow the box still shows the last total: its hint gives the note and that total.
-void TestForm8::overflowHintKeepsTheWholeTotal()
-{
-    QLineEdit *result = Box("Text5");
-    Box("Text1")->setText("2518");
-    QTest::mouseClick(Button(), Qt::LeftButton);
-    QCOMPARE(result->text(), QStringLiteral("9959063.92"));
-    QCOMPARE(result->toolTip(), QStringLiteral("9959063.92"));
-    Box("Text1")->setText("1e200");
-    QTest::mouseClick(Button(), Qt::LeftButton);
-    const QString hint = QString::fromUtf8(kTotalOutOfRange) + QString::fromUtf8(kShowingPrevious)
-        + QStringLiteral("\n9959063.92");
-    QCOMPARE(result->text(), QStringLiteral("9959063.92"));
-    QCOMPARE(result->toolTip(), hint);
-    QCOMPARE(result->accessibleDescription(),
-        QString::fromUtf8(kTotalOutOfRange) + QString::fromUtf8(kShowingPrevious));
 }
 
 void TestForm8::doubleClickSelectsTheWholeNumber_data()
