@@ -12,7 +12,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { pathToFileURL } from "node:url";
-import { decodePng, inkColumns, inkRuns } from "./pixels.mjs";
+import { decodePng, inkColumns, inkRuns, isInk } from "./pixels.mjs";
 import { pressFrom, roundTheEnd } from "./focus_moves.mjs";
 import {
     controlTable,
@@ -335,10 +335,32 @@ for (const engine of engines()) {
                     await context.close();
                 });
 
-                test("an overflow keeps the old total with its note", async () => {
+                test("an overflow keeps the old total with its note, struck through", async () => {
                     const { context, page } = await open();
                     await page.click("#Command1");
                     assert.equal(await value(page, "Text5"), "508.92");
+                    // The total's pixels inside the box's border and padding.
+                    const inside = await page.evaluate(() => {
+                        const r = document.getElementById("Text5").getBoundingClientRect();
+                        return {
+                            x: r.left + 3,
+                            y: r.top + 2,
+                            width: r.width - 6,
+                            height: r.height - 4,
+                        };
+                    });
+                    const drawn = async () => {
+                        await settled(page);
+                        return decodePng(await page.screenshot({ clip: inside }));
+                    };
+                    const decoration = () =>
+                        page.evaluate(
+                            () =>
+                                getComputedStyle(document.getElementById("Text5"))
+                                    .textDecorationLine,
+                        );
+                    assert.doesNotMatch(await decoration(), /line-through/);
+                    const plain = await drawn();
                     await typeInto(page, "Text1", "1e200");
                     await page.click("#Command1");
                     assert.equal(await value(page, "Text5"), "508.92");
@@ -346,6 +368,35 @@ for (const engine of engines()) {
                     const overflow =
                         table.cueWords.totalOutOfRange + table.cueWords.showingPrevious;
                     assert.equal(await attribute(page, "#Text5", "title"), overflow);
+                    assert.equal(
+                        await page.evaluate(() =>
+                            document.getElementById("reason").innerText.trim(),
+                        ),
+                        overflow,
+                    );
+                    assert.match(await decoration(), /line-through/);
+                    // The struck total is drawn so, not only styled: a row of ink runs unbroken
+                    // across the digits, where the plain total has gaps between its glyphs in
+                    // every row.
+                    const struck = await drawn();
+                    const digits = inkRuns(inkColumns(plain));
+                    assert.ok(digits.length >= 5, `${digits.length} glyphs drawn`);
+                    const [first, last] = [digits[0][0], digits.at(-1)[1]];
+                    const unbrokenRows = (picture) => {
+                        const rows = [];
+                        for (let y = 0; y < picture.height; ++y) {
+                            let unbroken = true;
+                            for (let x = first; x <= last && unbroken; ++x)
+                                unbroken = isInk(picture, x, y);
+                            if (unbroken) rows.push(y);
+                        }
+                        return rows;
+                    };
+                    assert.deepEqual(unbrokenRows(plain), [], "the plain total is not struck");
+                    assert.ok(
+                        unbrokenRows(struck).length > 0,
+                        "the previous total is drawn struck",
+                    );
                     // The reason alone: the old total is no new one.
                     assert.equal((await textOf(page, "#announce")).trim(), overflow);
                     // Text5 keeps its total until the next press.

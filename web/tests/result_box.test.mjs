@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { engines, inChromium, launch, openPage, typeInto, waitUntil } from "./helpers.mjs";
 import { sharedSite } from "./shared_site.mjs";
-import { colourAt, decodePng, inkColumns, inkRuns, isInk } from "./pixels.mjs";
+import { colourAt, decodePng, inkColumns, inkRuns } from "./pixels.mjs";
 
 const site = sharedSite();
 
@@ -286,47 +286,6 @@ describe("the reason, as text in the page", () => {
             await context.close();
         });
     }
-
-    test("after an overflow: the reason shows, and the previous total is struck through", async () => {
-        const { context, page } = await openForm();
-        await page.click("#Command1");
-        const box = await rectOf(page, "Text5");
-        const inside = { x: box.x + 3, y: box.y + 2, width: box.width - 6, height: box.height - 4 };
-        const plainPixels = await shot(page, inside);
-        const plain = await page.evaluate(
-            () => getComputedStyle(document.getElementById("Text5")).textDecorationLine,
-        );
-        assert.doesNotMatch(plain, /line-through/);
-        await typeInto(page, "Text1", "1e200");
-        await page.click("#Command1");
-        assert.equal(await value(page, "Text5"), "508.92");
-        assert.equal(
-            await page.evaluate(() => document.getElementById("reason").innerText.trim()),
-            overflowCue(),
-        );
-        const struck = await page.evaluate(
-            () => getComputedStyle(document.getElementById("Text5")).textDecorationLine,
-        );
-        assert.match(struck, /line-through/);
-        // The struck total is drawn so, not only styled: a row of ink runs unbroken across the
-        // digits, where the plain total has gaps between its glyphs in every row.
-        const struckPixels = await shot(page, inside);
-        const digits = inkRuns(inkColumns(plainPixels));
-        assert.ok(digits.length >= 5, `${digits.length} glyphs drawn`);
-        const [first, last] = [digits[0][0], digits.at(-1)[1]];
-        const unbrokenRows = (picture) => {
-            const rows = [];
-            for (let y = 0; y < picture.height; ++y) {
-                let unbroken = true;
-                for (let x = first; x <= last && unbroken; ++x) unbroken = isInk(picture, x, y);
-                if (unbroken) rows.push(y);
-            }
-            return rows;
-        };
-        assert.deepEqual(unbrokenRows(plainPixels), [], "the plain total is not struck");
-        assert.ok(unbrokenRows(struckPixels).length > 0, "the previous total is drawn struck");
-        await context.close();
-    });
 });
 
 // The page is lang="zh-CN", so its sans-serif is the Chinese one: here a face wider than the Latin
