@@ -6,6 +6,8 @@ Wayland compositor), which sit beside it.
 """
 
 import ctypes
+import functools
+import json
 import os
 import signal
 import subprocess
@@ -14,19 +16,32 @@ import time
 
 SKIP = 77
 
-# The accessible names of the boxes and the button, as the control table gives them.
-NAMES = {
-    "Text1": "第一排钢筋 钢筋直径",
-    "Text2": "第一排钢筋 钢筋根数",
-    "Text3": "第二排钢筋 钢筋直径",
-    "Text4": "第二排钢筋 钢筋根数",
-    "Text5": "最终钢筋面积",
-    "Text6": "第三排钢筋 钢筋直径",
-    "Text7": "第三排钢筋 钢筋根数",
-    "Command1": "计算",
-}
-BOXES = ["Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7"]
-START_TEXTS = ["18", "2", "20", "0", "", "22", "0"]
+# Where the build wrote the window's facts (window-facts.json), from the test's environment.
+WINDOW_FACTS_VARIABLE = "QUILLOMET_WINDOW_FACTS"
+
+
+@functools.cache
+def window_controls():
+    """The boxes' and the button's accessible names by control name, the boxes in their order,
+    and the boxes' start texts (the result box's empty), as the build's window facts hold them."""
+    path = os.environ.get(WINDOW_FACTS_VARIABLE)
+    if not path:
+        raise RuntimeError(f"{WINDOW_FACTS_VARIABLE} names no window-facts.json")
+    with open(path, encoding="utf-8") as file:
+        facts = json.load(file)
+    named = [c for c in facts["controls"] if c["kind"] in ("textbox", "button")]
+    names = {c["name"]: c["accessibleName"] for c in named}
+    boxes = sorted(c["name"] for c in named if c["kind"] == "textbox")
+    return names, boxes, [facts["startTexts"].get(box, "") for box in boxes]
+
+
+def __getattr__(name):
+    # NAMES, BOXES and START_TEXTS are read from the facts when a test first asks for them.
+    where = {"NAMES": 0, "BOXES": 1, "START_TEXTS": 2}
+    if name not in where:
+        raise AttributeError(name)
+    return window_controls()[where[name]]
+
 
 # Generous waits for things that take milliseconds: they only bound a hang.
 APPEAR_SECONDS = 20
@@ -227,6 +242,7 @@ def controls(atspi, pid=None):
     app = application(atspi, pid)
     if app is None:
         return None
+    names = window_controls()[0]
     found = {}
     pending = [app]
     while pending:
@@ -235,11 +251,11 @@ def controls(atspi, pid=None):
         role = node.get_role()
         # Label3 says what Text5 is called, so a name alone is not enough.
         if role in (atspi.Role.TEXT, atspi.Role.ENTRY, atspi.Role.PUSH_BUTTON):
-            for control, accessible_name in NAMES.items():
+            for control, accessible_name in names.items():
                 if name == accessible_name:
                     found[control] = node
         pending.extend(node.get_child_at_index(i) for i in range(node.get_child_count()))
-    return found if len(found) == len(NAMES) else None
+    return found if len(found) == len(names) else None
 
 
 def text(atspi, accessible):

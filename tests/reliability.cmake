@@ -33,7 +33,8 @@ else()
     add_test(NAME atspi_drive COMMAND sh -c "echo 'SKIP: python3 is not installed'; exit 77")
 endif()
 # 77: a tool it needs is missing.
-set_tests_properties(atspi_drive PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+set_tests_properties(atspi_drive PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+    ENVIRONMENT QUILLOMET_WINDOW_FACTS=${QUILLOMET_WINDOW_FACTS})
 
 # What a screen reader user hears: Debian's Orca against the program on an Xvfb of its own. One
 # Orca of a user runs at a time; a run waits for another's to end.
@@ -44,7 +45,8 @@ if(QUILLOMET_DEBIAN_PYTHON)
 else()
     add_test(NAME orca_drive COMMAND sh -c "echo 'SKIP: python3 is not installed'; exit 77")
 endif()
-set_tests_properties(orca_drive PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK orca)
+set_tests_properties(orca_drive PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK orca
+    ENVIRONMENT QUILLOMET_WINDOW_FACTS=${QUILLOMET_WINDOW_FACTS})
 
 # The program on a Wayland desktop (weston with Xwayland) where Qt's Wayland plugin is installed
 # beside the xcb plugin.
@@ -56,4 +58,5 @@ if(QUILLOMET_DEBIAN_PYTHON)
 else()
     add_test(NAME wayland_drive COMMAND sh -c "echo 'SKIP: python3 is not installed'; exit 77")
 endif()
-set_tests_properties(wayland_drive PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240)
+set_tests_properties(wayland_drive PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240
+    ENVIRONMENT QUILLOMET_WINDOW_FACTS=${QUILLOMET_WINDOW_FACTS})

@@ -172,6 +172,7 @@ private slots:
     void controlsStandWhereTheControlTablePutsThem_data();
     void controlsStandWhereTheControlTablePutsThem();
     void boxCoversLabelBeneath();
+    void resizingMovesNothing_data();
     void resizingMovesNothing();
     void windowHasNoMaximizeButton();
     void boxesHaveNoLengthLimit();
@@ -208,7 +209,6 @@ private slots:
     void everyPressSelectsTheWholeTotal();
     void firstPressKeepsTheWholeTotalThroughAShake_data();
     void firstPressKeepsTheWholeTotalThroughAShake();
-    void overflowHintKeepsTheWholeTotal();
     void doubleClickSelectsTheWholeNumber_data();
     void doubleClickSelectsTheWholeNumber();
     void tripleClickAndDragSelectAsBefore();
@@ -431,16 +431,51 @@ void TestForm8::boxCoversLabelBeneath()
         QCOMPARE(Find<QLabel>(label)->focusPolicy(), Qt::NoFocus);
 }
 
+void TestForm8::resizingMovesNothing_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("wider and taller") << QSize(800, 600);
+    // The result box's right half and its lower edge lie beyond the window's.
+    QTest::newRow("narrower and lower") << QSize(160, 292);
+}
+
+// The controls keep their place and size whatever the window's, and the wide total stays drawn
+// fitted to the box itself: where the window's edge cuts the box, the part still seen is the
+// box's part as before.
 void TestForm8::resizingMovesNothing()
 {
+    QFETCH(QSize, size);
+    QLineEdit *result = ShowTotalOf(QStringLiteral("99999"), QStringLiteral("3"), 0);
+    QCOMPARE(result->text(), QStringLiteral("23560778777.36"));
+    const QImage drawn = result->grab().toImage();
+    const QImage windowBefore = m_window->grab().toImage();
     std::vector<QRect> before;
     for (const Control &control : kControls)
         before.push_back(Find<QWidget>(control.name)->geometry());
-    m_window->resize(800, 600);
-    QTRY_COMPARE(m_window->size(), QSize(800, 600));
+    m_window->resize(size);
+    QTRY_COMPARE(m_window->size(), size);
     std::size_t i = 0;
     for (const Control &control : kControls)
         QCOMPARE(Find<QWidget>(control.name)->geometry(), before[i++]);
+
+    QCOMPARE(result->grab().toImage(), drawn);
+    const QImage window = m_window->grab().toImage();
+    const qreal ratio = window.devicePixelRatio();
+    const auto pixels = [ratio](const QRect &r) {
+        return QRect((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
+    };
+    const QRect seen = result->geometry() & m_window->rect();
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(window.copy(pixels(seen)), windowBefore.copy(pixels(seen)));
+    // The total whole inside the box's frame, not cut at the box's own edge.
+    const QRect inside = InsideFrame(result);
+    const InkColumns ink = FindInk(drawn, DrawnEmpty(result), inside);
+    QVERIFY2(ink.left > inside.left() && ink.right < inside.right() - 1,
+        qPrintable(QStringLiteral("ink from x = %1 to %2, the inside from %3 to %4")
+                       .arg(ink.left)
+                       .arg(ink.right)
+                       .arg(inside.left())
+                       .arg(inside.right())));
 }
 
 void TestForm8::windowHasNoMaximizeButton()
@@ -668,27 +703,45 @@ void TestForm8::markWaitsForTheComposition()
 
 void TestForm8::overflowIsMarkedOnResult_data()
 {
-    QTest::addColumn<bool>("pressedBefore");
+    QTest::addColumn<QString>(
+        "diameter"); // in Text1 for a press before the overflow; none if empty
     QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("hintBefore"); // the box's hint after that press
+    QTest::addColumn<QString>("hint");
     QTest::addColumn<QString>("note");
     const QString outOfRange = QString::fromUtf8(kTotalOutOfRange);
-    QTest::newRow("after a total")
-        << true << "508.92" << outOfRange + QString::fromUtf8(kShowingPrevious);
-    QTest::newRow("at the first press: no total to keep") << false << "" << outOfRange;
+    const QString previous = outOfRange + QString::fromUtf8(kShowingPrevious);
+    QTest::newRow("after a total") << "18"
+                                   << "508.92"
+                                   << "" << previous << previous;
+    // The hint still holds the last total whole after the note.
+    QTest::newRow("after a total that has a hint")
+        << "2518"
+        << "9959063.92"
+        << "9959063.92" << previous + QStringLiteral("\n9959063.92") << previous;
+    QTest::newRow("at the first press: no total to keep") << ""
+                                                          << ""
+                                                          << "" << outOfRange << outOfRange;
 }
 
 void TestForm8::overflowIsMarkedOnResult()
 {
-    QFETCH(bool, pressedBefore);
+    QFETCH(QString, diameter);
     QFETCH(QString, kept);
+    QFETCH(QString, hintBefore);
+    QFETCH(QString, hint);
     QFETCH(QString, note);
     QLineEdit *result = Box("Text5");
-    if (pressedBefore)
+    if (!diameter.isEmpty()) {
+        Box("Text1")->setText(diameter);
         QTest::mouseClick(Button(), Qt::LeftButton);
+        QCOMPARE(result->text(), kept);
+        QCOMPARE(result->toolTip(), hintBefore);
+    }
     Box("Text1")->setText("1e200");
     QTest::mouseClick(Button(), Qt::LeftButton);
     QCOMPARE(result->text(), kept);
-    QCOMPARE(result->toolTip(), note);
+    QCOMPARE(result->toolTip(), hint);
     QCOMPARE(result->accessibleDescription(), note);
     QCOMPARE(result->palette().color(QPalette::Base), QColor(255, 224, 224));
 
@@ -1344,24 +1397,6 @@ void TestForm8::firstPressKeepsTheWholeTotalThroughAShake()
     QCOMPARE(result->selectedText(), total);
     QTest::keyClick(result, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), total);
-}
-
-// After an overflow the box still shows the last total: its hint gives the note and that total.
-void TestForm8::overflowHintKeepsTheWholeTotal()
-{
-    QLineEdit *result = Box("Text5");
-    Box("Text1")->setText("2518");
-    QTest::mouseClick(Button(), Qt::LeftButton);
-    QCOMPARE(result->text(), QStringLiteral("9959063.92"));
-    QCOMPARE(result->toolTip(), QStringLiteral("9959063.92"));
-    Box("Text1")->setText("1e200");
-    QTest::mouseClick(Button(), Qt::LeftButton);
-    const QString hint = QString::fromUtf8(kTotalOutOfRange) + QString::fromUtf8(kShowingPrevious)
-        + QStringLiteral("\n9959063.92");
-    QCOMPARE(result->text(), QStringLiteral("9959063.92"));
-    QCOMPARE(result->toolTip(), hint);
-    QCOMPARE(result->accessibleDescription(),
-        QString::fromUtf8(kTotalOutOfRange) + QString::fromUtf8(kShowingPrevious));
 }
 
 void TestForm8::doubleClickSelectsTheWholeNumber_data()

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { openPage, typeInto } from "./helpers.mjs";
-import { readPixels } from "./pixels.mjs";
+import { decodePng, isInk } from "./pixels.mjs";
 import { sharedSite } from "./shared_site.mjs";
 
 const site = sharedSite();
@@ -33,14 +33,12 @@ const insideOf = (page, box) =>
 // the middle, pointing past the edge, with nothing else about it. From the edge inward: a bare
 // column; four columns whose ink is one run each about the middle, each as tall as the one before
 // or taller (the first may be too thin to show), the last five pixels at least; a bare column.
-function showsSign({ width, height, rgb }, leftEdge) {
+function showsSign(picture, leftEdge) {
+    const { width, height } = picture;
     const inkRows = (fromEdge) => {
         const x = leftEdge ? fromEdge : width - 1 - fromEdge;
         const rows = [];
-        for (let y = 0; y < height; ++y) {
-            const i = (y * width + x) * 3;
-            if ((rgb[i] + rgb[i + 1] + rgb[i + 2]) / 3 < 128) rows.push(y);
-        }
+        for (let y = 0; y < height; ++y) if (isInk(picture, x, y)) rows.push(y);
         return rows;
     };
     if (inkRows(0).length || inkRows(5).length) return false;
@@ -67,7 +65,7 @@ async function waitForSigns(page, box, edges, { timeout = 5000 } = {}) {
         await page.evaluate(
             () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
         );
-        const pixels = await readPixels(page, await page.screenshot({ clip }));
+        const pixels = decodePng(await page.screenshot({ clip }));
         const left = showsSign(pixels, true);
         const right = showsSign(pixels, false);
         const shown = left && right ? "both" : left ? "left" : right ? "right" : "none";

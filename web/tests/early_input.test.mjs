@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { engines, holdBack, inChromium, openPage, waitUntil } from "./helpers.mjs";
-import { readPixels } from "./pixels.mjs";
+import { colourAt, decodePng } from "./pixels.mjs";
 import { sharedSite } from "./shared_site.mjs";
 
 let held;
@@ -373,9 +373,10 @@ describe("the first frame (Chromium)", { skip: !inChromium }, () => {
                     return { x: r.left, y: r.top, width: r.width, height: r.height, scale: 1 };
                 }, control.name);
                 const { data } = await cdp.send("Page.captureScreenshot", { format: "png", clip });
-                const { rgb } = await readPixels(page, Buffer.from(data, "base64"));
+                const picture = decodePng(Buffer.from(data, "base64"));
                 const pixels = [];
-                for (let i = 0; i < rgb.length; i += 3) pixels.push(rgb.slice(i, i + 3));
+                for (let y = 0; y < picture.height; ++y)
+                    for (let x = 0; x < picture.width; ++x) pixels.push(colourAt(picture, x, y));
                 const level = ([r, g, b]) => r + g + b;
                 const background = [...pixels].sort((a, b) => level(a) - level(b))[
                     Math.floor(pixels.length / 2)

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { decodePng } from "./browsers/png.mjs";
+import { decodePng } from "./pixels.mjs";
 import { roundTheEnd } from "./focus_moves.mjs";
 import { engines, launch, openPage } from "./helpers.mjs";
 

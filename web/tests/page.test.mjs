@@ -12,7 +12,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { pathToFileURL } from "node:url";
-import { decodePng } from "./browsers/png.mjs";
+import { decodePng, inkColumns, inkRuns, isInk } from "./pixels.mjs";
 import { pressFrom, roundTheEnd } from "./focus_moves.mjs";
 import {
     controlTable,
@@ -131,21 +131,6 @@ const settled = (page) =>
 // The box of row r's diameter or count.
 function boxOf(row, quantity) {
     return inputBoxes.find((c) => c.input.row === row && c.input.quantity === quantity).name;
-}
-
-// Which columns of a picture hold ink (dark pixels), as runs [first, last] from left to right.
-function inkRuns(picture) {
-    const runs = [];
-    for (let x = 0; x < picture.width; ++x) {
-        let ink = false;
-        for (let y = 0; y < picture.height && !ink; ++y) {
-            const at = (y * picture.width + x) * 4;
-            ink = Math.min(picture.data[at], picture.data[at + 1], picture.data[at + 2]) < 128;
-        }
-        if (ink && runs.length > 0 && runs.at(-1)[1] === x - 1) runs.at(-1)[1] = x;
-        else if (ink) runs.push([x, x]);
-    }
-    return runs;
 }
 
 for (const engine of engines()) {
@@ -350,10 +335,32 @@ for (const engine of engines()) {
                     await context.close();
                 });
 
-                test("an overflow keeps the old total with its note", async () => {
+                test("an overflow keeps the old total with its note, struck through", async () => {
                     const { context, page } = await open();
                     await page.click("#Command1");
                     assert.equal(await value(page, "Text5"), "508.92");
+                    // The total's pixels inside the box's border and padding.
+                    const inside = await page.evaluate(() => {
+                        const r = document.getElementById("Text5").getBoundingClientRect();
+                        return {
+                            x: r.left + 3,
+                            y: r.top + 2,
+                            width: r.width - 6,
+                            height: r.height - 4,
+                        };
+                    });
+                    const drawn = async () => {
+                        await settled(page);
+                        return decodePng(await page.screenshot({ clip: inside }));
+                    };
+                    const decoration = () =>
+                        page.evaluate(
+                            () =>
+                                getComputedStyle(document.getElementById("Text5"))
+                                    .textDecorationLine,
+                        );
+                    assert.doesNotMatch(await decoration(), /line-through/);
+                    const plain = await drawn();
                     await typeInto(page, "Text1", "1e200");
                     await page.click("#Command1");
                     assert.equal(await value(page, "Text5"), "508.92");
@@ -361,6 +368,35 @@ for (const engine of engines()) {
                     const overflow =
                         table.cueWords.totalOutOfRange + table.cueWords.showingPrevious;
                     assert.equal(await attribute(page, "#Text5", "title"), overflow);
+                    assert.equal(
+                        await page.evaluate(() =>
+                            document.getElementById("reason").innerText.trim(),
+                        ),
+                        overflow,
+                    );
+                    assert.match(await decoration(), /line-through/);
+                    // The struck total is drawn so, not only styled: a row of ink runs unbroken
+                    // across the digits, where the plain total has gaps between its glyphs in
+                    // every row.
+                    const struck = await drawn();
+                    const digits = inkRuns(inkColumns(plain));
+                    assert.ok(digits.length >= 5, `${digits.length} glyphs drawn`);
+                    const [first, last] = [digits[0][0], digits.at(-1)[1]];
+                    const unbrokenRows = (picture) => {
+                        const rows = [];
+                        for (let y = 0; y < picture.height; ++y) {
+                            let unbroken = true;
+                            for (let x = first; x <= last && unbroken; ++x)
+                                unbroken = isInk(picture, x, y);
+                            if (unbroken) rows.push(y);
+                        }
+                        return rows;
+                    };
+                    assert.deepEqual(unbrokenRows(plain), [], "the plain total is not struck");
+                    assert.ok(
+                        unbrokenRows(struck).length > 0,
+                        "the previous total is drawn struck",
+                    );
                     // The reason alone: the old total is no new one.
                     assert.equal((await textOf(page, "#announce")).trim(), overflow);
                     // Text5 keeps its total until the next press.
@@ -404,69 +440,93 @@ for (const engine of engines()) {
                     await context.close();
                 });
 
-                test("a wide total read back from the screen is drawn whole inside Text5", async () => {
-                    const { context, page } = await open();
-                    await typeInto(page, "Text1", "99999");
-                    await typeInto(page, "Text2", "3");
-                    await page.click("#Command1");
-                    assert.equal(await value(page, "Text5"), "23560778777.36");
-                    await settled(page);
-                    // What the page draws in Text5, inside its frame, and the same text in the same
-                    // type drawn alone, with room to spare, below the form.
-                    const { box, alone } = await page.evaluate(() => {
-                        const shown = document.getElementById("Text5-shown");
-                        const style = getComputedStyle(shown.firstElementChild);
-                        const probe = document.createElement("span");
-                        probe.textContent = shown.textContent;
-                        for (const property of [
-                            "fontFamily",
-                            "fontSize",
-                            "fontWeight",
-                            "fontStyle",
-                            "letterSpacing",
-                            "fontKerning",
-                        ])
-                            probe.style[property] = style[property];
-                        Object.assign(probe.style, {
-                            position: "fixed",
-                            left: "400px",
-                            top: "450px",
-                            padding: "4px 12px",
-                            background: "#ffffff",
-                            color: "#000000",
-                            whiteSpace: "pre",
+                // On a desktop window, and on a page narrower than the form, which the form then
+                // fills scaled down: the total is measured in the form's own units whatever its
+                // scale. Only Chromium's driver sets so narrow a viewport.
+                for (const width of engine === "chromium" ? [800, 300] : [800])
+                    test(`a wide total read back from the screen is drawn whole inside Text5 (${width} px wide)`, async () => {
+                        const { context, page } = await open({
+                            viewport: { width, height: 600 },
                         });
-                        document.body.append(probe);
-                        const rect = (r, inset) => ({
-                            x: r.left + inset,
-                            y: r.top + inset,
-                            width: r.width - 2 * inset,
-                            height: r.height - 2 * inset,
+                        await typeInto(page, "Text1", "99999");
+                        await typeInto(page, "Text2", "3");
+                        await page.click("#Command1");
+                        assert.equal(await value(page, "Text5"), "23560778777.36");
+                        await settled(page);
+                        // What the page draws in Text5, inside its frame, and the same text in the
+                        // same type at the form's scale drawn alone, with room to spare, below the
+                        // form.
+                        const { box, alone, formScale, pointSize } = await page.evaluate(() => {
+                            const shown = document.getElementById("Text5-shown");
+                            const style = getComputedStyle(shown.firstElementChild);
+                            const scaled = shown.getBoundingClientRect().width / shown.offsetWidth;
+                            const probe = document.createElement("span");
+                            probe.textContent = shown.textContent;
+                            for (const property of [
+                                "fontFamily",
+                                "fontSize",
+                                "fontWeight",
+                                "fontStyle",
+                                "letterSpacing",
+                                "fontKerning",
+                            ])
+                                probe.style[property] = style[property];
+                            Object.assign(probe.style, {
+                                position: "fixed",
+                                left: "8px",
+                                top: "450px",
+                                padding: "4px 12px",
+                                background: "#ffffff",
+                                color: "#000000",
+                                whiteSpace: "pre",
+                                transform: `scale(${scaled})`,
+                                transformOrigin: "left top",
+                            });
+                            document.body.append(probe);
+                            const rect = (r, inset) => ({
+                                x: r.left + inset,
+                                y: r.top + inset,
+                                width: r.width - 2 * inset,
+                                height: r.height - 2 * inset,
+                            });
+                            return {
+                                box: rect(shown.getBoundingClientRect(), 1),
+                                alone: rect(probe.getBoundingClientRect(), 0),
+                                formScale: scaled,
+                                // In the form's own CSS px, which its scale leaves as they are.
+                                pointSize: (parseFloat(style.fontSize) * 3) / 4,
+                            };
                         });
-                        return {
-                            box: rect(shown.getBoundingClientRect(), 1),
-                            alone: rect(probe.getBoundingClientRect(), 0),
-                        };
+                        assert.equal(
+                            formScale < 1,
+                            width < table.clientWidth,
+                            `scale ${formScale}`,
+                        );
+                        // No smaller than 7 pt, the smallest size a total is drawn at.
+                        assert.ok(pointSize >= 7 - 0.01, `drawn at ${pointSize} pt`);
+                        await settled(page);
+                        const drawnRuns = inkRuns(
+                            inkColumns(decodePng(await page.screenshot({ clip: box }))),
+                        );
+                        const aloneRuns = inkRuns(
+                            inkColumns(decodePng(await page.screenshot({ clip: alone }))),
+                        );
+                        const scale = await page.evaluate(() => devicePixelRatio);
+                        assert.ok(drawnRuns.length > 0, "Text5 shows no total");
+                        // Nothing is cut at either side: the edge columns of the box stay clear.
+                        assert.ok(
+                            drawnRuns[0][0] > 0 && drawnRuns.at(-1)[1] < box.width * scale - 1,
+                            `ink ${JSON.stringify(drawnRuns)} in ${box.width * scale} px`,
+                        );
+                        // As wide, and in as many pieces, as the whole text drawn alone.
+                        const inkWidth = (runs) => runs.at(-1)[1] - runs[0][0] + 1;
+                        assert.ok(
+                            Math.abs(inkWidth(drawnRuns) - inkWidth(aloneRuns)) <= 1.5 * scale,
+                            `drawn ${inkWidth(drawnRuns)} px, alone ${inkWidth(aloneRuns)} px`,
+                        );
+                        assert.equal(drawnRuns.length, aloneRuns.length);
+                        await context.close();
                     });
-                    await settled(page);
-                    const drawnRuns = inkRuns(decodePng(await page.screenshot({ clip: box })));
-                    const aloneRuns = inkRuns(decodePng(await page.screenshot({ clip: alone })));
-                    const scale = await page.evaluate(() => devicePixelRatio);
-                    assert.ok(drawnRuns.length > 0, "Text5 shows no total");
-                    // Nothing is cut at either side: the edge columns of the box stay clear.
-                    assert.ok(
-                        drawnRuns[0][0] > 0 && drawnRuns.at(-1)[1] < box.width * scale - 1,
-                        `ink ${JSON.stringify(drawnRuns)} in ${box.width * scale} px`,
-                    );
-                    // As wide, and in as many pieces, as the whole text drawn alone.
-                    const width = (runs) => runs.at(-1)[1] - runs[0][0] + 1;
-                    assert.ok(
-                        Math.abs(width(drawnRuns) - width(aloneRuns)) <= 1.5 * scale,
-                        `drawn ${width(drawnRuns)} px, alone ${width(aloneRuns)} px`,
-                    );
-                    assert.equal(drawnRuns.length, aloneRuns.length);
-                    await context.close();
-                });
 
                 test("a double-click selects a box's whole number", async () => {
                     const { context, page } = await open();

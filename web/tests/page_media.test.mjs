@@ -14,7 +14,7 @@ import {
     singleFile,
     typeInto,
 } from "./helpers.mjs";
-import { readPixels } from "./pixels.mjs";
+import { decodePng, isInk } from "./pixels.mjs";
 import { sharedSite } from "./shared_site.mjs";
 
 const site = sharedSite();
@@ -212,14 +212,9 @@ describe(
                 const r = document.getElementById("Text5").getBoundingClientRect();
                 return { x: r.left, y: r.top, width: r.width, height: r.height };
             });
-            const { width, height, rgb } = await readPixels(
-                page,
-                await page.screenshot({ clip: box }),
-            );
-            const dark = (x, y) => {
-                const i = (y * width + x) * 3;
-                return (rgb[i] + rgb[i + 1] + rgb[i + 2]) / 3 < 128;
-            };
+            const picture = decodePng(await page.screenshot({ clip: box }));
+            const { width, height } = picture;
+            const dark = (x, y) => isInk(picture, x, y);
             const edge = [];
             for (let x = 0; x < width; ++x) edge.push(dark(x, 0), dark(x, height - 1));
             for (let y = 0; y < height; ++y) edge.push(dark(0, y), dark(width - 1, y));

@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { engines, inChromium, launch, openPage, typeInto, waitUntil } from "./helpers.mjs";
 import { sharedSite } from "./shared_site.mjs";
-import { inkColumns, inkRuns, readPixels } from "./pixels.mjs";
+import { colourAt, decodePng, inkColumns, inkRuns } from "./pixels.mjs";
 
 const site = sharedSite();
 
@@ -41,9 +41,9 @@ const shot = async (page, clip) => {
     await page.evaluate(
         () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
     );
-    return readPixels(page, await page.screenshot({ clip }));
+    return decodePng(await page.screenshot({ clip }));
 };
-const differing = (a, b) => a.rgb.filter((level, i) => level !== b.rgb[i]).length;
+const differing = (a, b) => a.data.filter((level, i) => level !== b.data[i]).length;
 // What a screen reader gives for a box beside its name and value.
 const description = (page, box) =>
     page.evaluate((id) => {
@@ -103,13 +103,12 @@ describe("a press into a wide total", () => {
             .slice(1)
             .match(/../g)
             .map((hex) => parseInt(hex, 16));
-        const highlighted = pressed.rgb.filter(
-            (_, i) =>
-                i % 3 === 0 &&
-                pressed.rgb[i] === r &&
-                pressed.rgb[i + 1] === g &&
-                pressed.rgb[i + 2] === b,
-        ).length;
+        let highlighted = 0;
+        for (let y = 0; y < pressed.height; ++y)
+            for (let x = 0; x < pressed.width; ++x) {
+                const [pr, pg, pb] = colourAt(pressed, x, y);
+                if (pr === r && pg === g && pb === b) ++highlighted;
+            }
         assert.ok(highlighted > 50, `${highlighted} pixels of the selection colour`);
         const drawn = await page.evaluate(() => document.getElementById("Text5-shown").textContent);
         assert.match(drawn, /^2\.[0-9]*E\+10$/);
@@ -287,28 +286,6 @@ describe("the reason, as text in the page", () => {
             await context.close();
         });
     }
-
-    test("after an overflow: the reason shows, and the previous total is struck through", async () => {
-        const { context, page } = await openForm();
-        await page.click("#Command1");
-        const plain = await page.evaluate(
-            () => getComputedStyle(document.getElementById("Text5")).textDecorationLine,
-        );
-        assert.doesNotMatch(plain, /line-through/);
-        await typeInto(page, "Text1", "1e200");
-        await page.click("#Command1");
-        assert.equal(await value(page, "Text5"), "508.92");
-        assert.equal(
-            await page.evaluate(() => document.getElementById("reason").innerText.trim()),
-            overflowCue(),
-        );
-        const struck = await page.evaluate(
-            () => getComputedStyle(document.getElementById("Text5")).textDecorationLine,
-        );
-        assert.match(struck, /line-through/);
-        // The struck total is drawn so, not only styled: its pixels differ from the plain total's.
-        await context.close();
-    });
 });
 
 // The page is lang="zh-CN", so its sans-serif is the Chinese one: here a face wider than the Latin

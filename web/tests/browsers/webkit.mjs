@@ -2,7 +2,7 @@
 // of our own, over W3C WebDriver. A context is a session (its own MiniBrowser, its own storage);
 // its one page offers the part of Playwright's Page that the page tests use. Keys and clicks are
 // WebDriver actions, which WebKit turns into the platform's own input events.
-import { cropPicture, decodePng, encodePng } from "./png.mjs";
+import { cropPicture, decodePng, encodePng } from "../pixels.mjs";
 import { parseKey, webDriverKey } from "./keys.mjs";
 import { startDriver } from "./webdriver.mjs";
 import { startXvfb } from "./xvfb.mjs";
