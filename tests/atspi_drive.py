@@ -13,7 +13,6 @@ a tool it needs is missing.
 
 import importlib
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -21,22 +20,15 @@ import time
 from xvfb import start_xvfb
 
 from atspi_session import (ACCESSIBILITY_ON, APPEAR_SECONDS, BOXES, START_TEXTS, Checks,
-                           Processes, accessibility_bus_launcher, application, controls,
-                           import_atspi, skip, start_accessibility, text as accessible_text,
-                           wait_for)
+                           Processes, application, controls, ready_session, skip,
+                           start_accessibility, text as accessible_text, wait_for)
 
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
     program = sys.argv[1]
-    for tool in ("Xvfb", "xdotool", "dbus-daemon"):
-        if not shutil.which(tool):
-            skip(f"{tool} is not installed")
-    launcher = accessibility_bus_launcher()
-    if not launcher:
-        skip("at-spi2-core's bus launcher is not installed")
-    import_atspi()
+    launcher = ready_session()
     try:
         importlib.import_module("Xlib.display")
     except ImportError as missing:

@@ -9,6 +9,7 @@ import ctypes
 import functools
 import json
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -79,6 +80,19 @@ def import_atspi():
         gi.require_version("Atspi", "2.0")
     except (ImportError, ValueError) as missing:
         skip(f"python3-gi or gir1.2-atspi-2.0 is missing ({missing})")
+
+
+def ready_session(*tools):
+    """The accessibility bus's launcher, once Xvfb, xdotool, D-Bus, the bus itself, python3-gi
+    with Atspi and the tools named are there; a skip where one is missing."""
+    for tool in ("Xvfb", "xdotool", "dbus-daemon", *tools):
+        if not shutil.which(tool):
+            skip(f"{tool} is not installed")
+    launcher = accessibility_bus_launcher()
+    if not launcher:
+        skip("at-spi2-core's bus launcher is not installed")
+    import_atspi()
+    return launcher
 
 
 class Processes:

@@ -14,7 +14,6 @@ a tool it needs is missing.
 
 import importlib.util
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -23,9 +22,8 @@ from xvfb import start_xvfb
 
 from atspi_drive import program_window
 from atspi_session import (ACCESSIBILITY_ON, APPEAR_SECONDS, NAMES, Checks, Processes,
-                           accessibility_bus_launcher, controls, import_atspi, skip,
-                           start_accessibility, wait_for)
-from orca_session import Tour, missing_tool, numbers, start_orca
+                           controls, skip, start_accessibility, wait_for)
+from orca_session import Tour, numbers, ready_orca_session, start_orca
 
 RESULT_NAME = "最终钢筋面积"
 OVERFLOW_REASON = "结果超出数值范围，显示的是上一次的结果"
@@ -36,16 +34,7 @@ def main():
         print(__doc__)
         return 2
     program = sys.argv[1]
-    for tool in ("Xvfb", "xdotool", "dbus-daemon"):
-        if not shutil.which(tool):
-            skip(f"{tool} is not installed")
-    tool = missing_tool()
-    if tool:
-        skip(f"{tool} is not installed")
-    launcher = accessibility_bus_launcher()
-    if not launcher:
-        skip("at-spi2-core's bus launcher is not installed")
-    import_atspi()
+    launcher = ready_orca_session()
     if importlib.util.find_spec("Xlib") is None:
         skip("python3-xlib is missing")
 

@@ -53,6 +53,16 @@ def missing_tool():
     return None
 
 
+def ready_orca_session():
+    """ready_session's launcher, once Orca and speech-dispatcher's dummy output are there too."""
+    from atspi_session import ready_session, skip
+    launcher = ready_session()
+    tool = missing_tool()
+    if tool:
+        skip(f"{tool} is not installed")
+    return launcher
+
+
 class Speech:
     """What Orca has sent to be spoken, in order."""
 

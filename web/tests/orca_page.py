@@ -23,9 +23,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from xvfb import start_xvfb  # noqa: E402
 
-from atspi_session import (APPEAR_SECONDS, NAMES, Checks, Processes,  # noqa: E402
-                           accessibility_bus_launcher, import_atspi, skip, start_accessibility)
-from orca_session import Tour, missing_tool, start_orca  # noqa: E402
+from atspi_session import (APPEAR_SECONDS, NAMES, Checks, Processes, skip,  # noqa: E402
+                           start_accessibility)
+from orca_session import Tour, ready_orca_session, start_orca  # noqa: E402
 
 RESULT_NAME = "最终钢筋面积"
 # The button is named by its caption, 计  算, which Orca says with one space.
@@ -64,16 +64,7 @@ def main():
     program = shutil.which(os.environ.get(engine.upper(), program))
     if not program:
         skip(f"{engine} is not installed")
-    for tool in ("Xvfb", "xdotool", "dbus-daemon"):
-        if not shutil.which(tool):
-            skip(f"{tool} is not installed")
-    tool = missing_tool()
-    if tool:
-        skip(f"{tool} is not installed")
-    launcher = accessibility_bus_launcher()
-    if not launcher:
-        skip("at-spi2-core's bus launcher is not installed")
-    import_atspi()
+    launcher = ready_orca_session()
 
     checks = Checks()
     with tempfile.TemporaryDirectory(prefix="quillomet-orca-page-") as folder, \
