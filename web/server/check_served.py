@@ -14,6 +14,7 @@ import argparse
 import json
 import os
 import re
+import shutil
 import socket
 import subprocess
 import sys
@@ -197,14 +198,12 @@ def serve_and_check(web):
     with tempfile.TemporaryDirectory(prefix="quillomet-nginx-") as state:
         # Where root's server, whose workers are nobody's, reads the site itself.
         os.chmod(state, 0o755)
-        # The site's files and the single file beside them, by links.
+        # The site's files and the single file beside them, copied where the workers can read
+        # them wherever the build lies.
         root = os.path.join(state, "root")
-        os.mkdir(root)
-        site = os.path.join(os.path.abspath(web), "site")
-        for name in os.listdir(site):
-            os.symlink(os.path.join(site, name), os.path.join(root, name))
-        os.symlink(os.path.join(os.path.abspath(web), "quillomet.html"),
-                   os.path.join(root, "quillomet.html"))
+        shutil.copytree(os.path.join(os.path.abspath(web), "site"), root)
+        shutil.copy(os.path.join(os.path.abspath(web), "quillomet.html"), root)
+        os.chmod(root, 0o755)
         nginx = subprocess.Popen(["sh", serve, "--listen", f"127.0.0.1:{port}", "--state", state,
                                   "--root", root, web], stdout=subprocess.DEVNULL)
         try:

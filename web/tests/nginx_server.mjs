@@ -75,12 +75,17 @@ export async function serveSite(dir = siteDir, { isolated = false } = {}) {
     // Started by root, nginx's workers run as nobody, who reaches the site through this folder.
     fs.chmodSync(state, 0o755);
     // nginx's root is a link: another build is served from the next request on, as when a
-    // deployment swaps its folder.
+    // deployment swaps its folder. Each build goes there as a copy of its own, which the workers
+    // can read wherever the build lies (nobody's, for root, cannot read one in root's home).
     const root = path.join(state, "root");
+    let copies = 0;
     const pointAt = (target) => {
+        const copy = path.join(state, `site-${copies++}`);
+        fs.cpSync(path.resolve(target), copy, { recursive: true, dereference: true });
+        fs.chmodSync(copy, 0o755);
         const next = `${root}.next`;
         fs.rmSync(next, { force: true });
-        fs.symlinkSync(path.resolve(target), next);
+        fs.symlinkSync(copy, next);
         fs.renameSync(next, root);
     };
     pointAt(dir);
