@@ -5,7 +5,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { describe, test } from "node:test";
 import { pressFrom } from "./focus_moves.mjs";
-import { engines, openPage, sourceDir, typeInto, waitUntil } from "./helpers.mjs";
+import { engines, sourceDir, typeInto, waitUntil } from "./helpers.mjs";
 import { sharedSite } from "./shared_site.mjs";
 
 const design = JSON.parse(
@@ -13,13 +13,7 @@ const design = JSON.parse(
 );
 const site = sharedSite();
 
-async function openForm() {
-    const context = await site.browser.newContext({
-        viewport: { width: 800, height: 600 },
-        serviceWorkers: "block",
-    });
-    return { context, ...(await openPage(context, site.server.url)) };
-}
+const openForm = () => site.openForm();
 
 const focused = (page) => page.evaluate(() => document.activeElement?.id ?? "");
 

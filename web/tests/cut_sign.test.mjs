@@ -2,19 +2,13 @@
 // that edge, read back from the box's pixels, as the user types and moves the caret.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { openPage, typeInto } from "./helpers.mjs";
+import { typeInto } from "./helpers.mjs";
 import { decodePng, isInk } from "./pixels.mjs";
 import { sharedSite } from "./shared_site.mjs";
 
 const site = sharedSite();
 
-async function openForm() {
-    const context = await site.browser.newContext({
-        viewport: { width: 800, height: 600 },
-        serviceWorkers: "block",
-    });
-    return { context, ...(await openPage(context, site.server.url)) };
-}
+const openForm = () => site.openForm();
 
 // The inside of a box's border, in the page's pixels.
 const insideOf = (page, box) =>

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { engines, holdBack, inChromium, openPage, waitUntil } from "./helpers.mjs";
-import { colourAt, decodePng } from "./pixels.mjs";
+import { colourAt, contrast, decodePng } from "./pixels.mjs";
 import { sharedSite } from "./shared_site.mjs";
 
 let held;
@@ -274,19 +274,6 @@ describe("on a phone, from the first paint (Chromium)", { skip: !inChromium }, (
         }
     });
 });
-
-// WCAG's contrast of two colours, [r, g, b] each.
-function contrast(one, other) {
-    const luminance = (rgb) =>
-        rgb
-            .map((v) => {
-                const c = v / 255;
-                return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-            })
-            .reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
-    const [l1, l2] = [luminance(one), luminance(other)].sort((a, b) => b - a);
-    return (l1 + 0.05) / (l2 + 0.05);
-}
 
 // Polls a condition in Node until it holds, for at most the time given.
 async function eventually(condition, what, timeout = 10000) {

@@ -14,26 +14,10 @@ import {
     singleFile,
     typeInto,
 } from "./helpers.mjs";
-import { decodePng, isInk } from "./pixels.mjs";
+import { contrast, decodePng, isInk } from "./pixels.mjs";
 import { sharedSite } from "./shared_site.mjs";
 
 const site = sharedSite();
-
-// WCAG's contrast of two "rgb(r, g, b)" colours.
-function contrast(one, other) {
-    const luminance = (text) =>
-        text
-            .match(/[\d.]+/g)
-            .slice(0, 3)
-            .map(Number)
-            .map((v) => {
-                const c = v / 255;
-                return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-            })
-            .reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
-    const [l1, l2] = [luminance(one), luminance(other)].sort((a, b) => b - a);
-    return (l1 + 0.05) / (l2 + 0.05);
-}
 
 describe("the button's name", () => {
     test("holds its visible text, so that a user who says or reads what is on it finds it", async () => {

@@ -150,3 +150,22 @@ export function inkRuns(columns) {
     });
     return runs;
 }
+
+// WCAG's contrast of two colours, each [r, g, b] or "rgb(r, g, b)" as a style gives it.
+export function contrast(one, other) {
+    const luminance = (colour) =>
+        (typeof colour === "string"
+            ? colour
+                  .match(/[\d.]+/g)
+                  .slice(0, 3)
+                  .map(Number)
+            : colour
+        )
+            .map((v) => {
+                const c = v / 255;
+                return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+            })
+            .reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+    const [l1, l2] = [luminance(one), luminance(other)].sort((a, b) => b - a);
+    return (l1 + 0.05) / (l2 + 0.05);
+}

@@ -3,7 +3,7 @@
 // the fields are there from the first test on. A file's own before hook that needs them awaits
 // site.opened(): the before hooks of a file's top level start together.
 import { after, before } from "node:test";
-import { controlTable, launch, serveSite } from "./helpers.mjs";
+import { controlTable, launch, openPage, serveSite } from "./helpers.mjs";
 
 export function sharedSite() {
     let opening = null;
@@ -11,6 +11,14 @@ export function sharedSite() {
         browser: null,
         server: null,
         table: null,
+        // A context of the test's own, at the window's size with no worker, on the page.
+        openForm: async () => {
+            const context = await site.browser.newContext({
+                viewport: { width: 800, height: 600 },
+                serviceWorkers: "block",
+            });
+            return { context, ...(await openPage(context, site.server.url)) };
+        },
         opened: () =>
             (opening ??= (async () => {
                 site.table = await controlTable();
