@@ -137,7 +137,7 @@ def window_pixels(display_name, window, left=0, top=0, width=None, height=None):
 
 
 def save_png(display_name, window, path):
-    """The window's pixels as a PNG file, for the README's picture."""
+    """The window's pixels as a PNG file, for the picture in docs/windows.md."""
     pixels = window_pixels(display_name, window)
     width, height = len(pixels[0]), len(pixels)
     rows = bytearray()

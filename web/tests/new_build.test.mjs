@@ -1,7 +1,7 @@
 // A new build on the server never mixes with the one before in a browser, with the files served
 // as the plainest static server serves them (`python3 -m http.server`: Last-Modified, no
 // Cache-Control, so the browser's cache keeps files by its own guess), and it shows when the
-// README says; and through a deploy that copies the page and the worker before the rest, on the
+// docs/web.md says; and through a deploy that copies the page and the worker before the rest, on the
 // shipped nginx, no visitor is left with a dead page or a build that never comes. Build B is made by the page generator itself from sources that differ in each
 // file the page runs (page, script, style, the core's loader and its .wasm), each but the .wasm
 // leaving a mark that the page reads back. Run after the web build:
