@@ -21,10 +21,12 @@ set -eu
 # Building and running.
 packages="cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev"
 
-# The test bench, and the checks on the sources (clang-tidy, shellcheck, pyflakes).
+# The test bench, and the checks on the sources (clang-tidy, shellcheck, pyflakes). The window's
+# tests measure its text in DejaVu alone, its extra faces included, which fontconfig weighs when it
+# matches the boxes' face: without them the widths come out otherwise.
 test_packages="
     clang-format clang-14 libclang-rt-14-dev
-    locales fonts-dejavu-core
+    locales fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth libx11-dev
     dbus at-spi2-core python3 python3-gi gir1.2-atspi-2.0 python3-xlib
     orca speech-dispatcher
