@@ -1,7 +1,7 @@
 #pragma once
 
-#include "events/control_table.h"
 #include "events/window_texts.h"
+#include "form/control_table.h"
 
 #include <string>
 #include <string_view>

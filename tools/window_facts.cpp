@@ -30,11 +30,11 @@
 //                input: { row: 1..3, quantity: "diameter" | "count", startText } or null
 //              }, ... ]                 in the table's order (labels lie beneath the rest)
 #include "events/accessible_names.h"
-#include "events/control_table.h"
 #include "events/form8_events.h"
 #include "events/input_cues.h"
 #include "events/shortened_total.h"
 #include "events/window_texts.h"
+#include "form/control_table.h"
 #include "model/float_chars.h"
 
 #include <algorithm>

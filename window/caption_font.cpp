@@ -1,6 +1,6 @@
 #include "window/caption_font.h"
 
-#include "events/control_table.h"
+#include "form/control_table.h"
 
 #include <QFontDatabase>
 #include <QStringList>

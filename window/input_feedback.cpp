@@ -1,7 +1,7 @@
 #include "window/input_feedback.h"
 
-#include "events/control_table.h"
 #include "events/result_box_rules.h"
+#include "form/control_table.h"
 #include "window/caption_font.h"
 #include "window/number_box.h"
 

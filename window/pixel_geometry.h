@@ -1,6 +1,6 @@
 #pragma once
 
-#include "events/control_table.h"
+#include "form/control_table.h"
 
 #include <QRect>
 #include <QSize>
