@@ -439,7 +439,7 @@ class Window:
 
     def ink(self, control):
         """How many dark pixels the box shows inside its frame: none when it draws no text."""
-        return sum(1 for line in self.box_pixels(control) for pixel in line if sum(pixel) < 3 * 128)
+        return dark_pixels(self.box_pixels(control))
 
     def tooltip(self, control):
         """The pixels of the tooltip that resting the pointer on the control shows, once they
@@ -544,6 +544,11 @@ def text_contrast(pixels):
 def ink_height(pixels):
     """How many rows hold dark pixels: the height of a box's text."""
     return sum(1 for line in pixels if any(sum(pixel) < 3 * 128 for pixel in line))
+
+
+def dark_pixels(pixels):
+    """How many of the pixels are dark: none where a box draws no text."""
+    return sum(1 for line in pixels for pixel in line if sum(pixel) < 3 * 128)
 
 
 # What the Windows program calls to open or look for a file by name, in Wine's +file trace (which
@@ -1028,9 +1033,17 @@ def check_faces(session, folder, probe):
                 program = other.open_program(folder)
                 try:
                     window = Window(other, find_window(other, program))
-                    wait_for("Text2 to draw its text", lambda: window.ink("Text2") > 0, program)
-                    pixels = window.box_pixels("Text2")
-                    height, ink = ink_height(pixels), window.ink("Text2")
+                    # Read from one grab, once two grabs in a row agree: a window still being
+                    # drawn shows unpainted rows that read as a tall glyph.
+                    grabs = [window.box_pixels("Text2")]
+
+                    def drawn():
+                        grabs.append(window.box_pixels("Text2"))
+                        return grabs[-1] == grabs[-2] and dark_pixels(grabs[-1]) > 0
+
+                    wait_for("Text2 to draw its text", drawn, program)
+                    pixels = grabs[-1]
+                    height, ink = ink_height(pixels), dark_pixels(pixels)
                     print(f"  Text2's 2 in a fresh prefix: {height} pixels high, {ink} dark")
                     # Its stroke dark: one and a half dark pixels a row at the least.
                     check(height >= 7 * window.scale and ink >= 3 * height / 2,
