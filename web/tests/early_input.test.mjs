@@ -71,6 +71,10 @@ async function pageWithoutCore(options = {}) {
 }
 
 const ready = (page) => page.evaluate(() => document.documentElement.dataset.ready === "true");
+const untilReady = (page) =>
+    waitUntil(page, () => document.documentElement.dataset.ready === "true", undefined, {
+        what: "the page to be ready",
+    });
 
 test("the first paint shows the start texts, with the focus in Text1 and 18 selected", async () => {
     const { context, page } = await pageWithoutCore();
@@ -114,9 +118,7 @@ test("typed and pressed before the core is ready: the texts stand, go through Ch
         // The waiting press is shown: the button stays drawn held down until the core is there.
         assert.notEqual(await face(), upFace, "the early press does not show");
         held.release();
-        await waitUntil(page, () => document.documentElement.dataset.ready === "true", undefined, {
-            what: "the page to be ready",
-        });
+        await untilReady(page);
         const typed = await texts(page);
         assert.deepEqual([typed.Text1, typed.Text2, typed.Text3], ["25", "4", "20x"]);
         // 25 × 25 × 3.1415 ÷ 4 × 4; Text3's 20x is not used (Text4's count is 0 anyway).
@@ -155,9 +157,7 @@ test("a box still untouched when the core starts keeps its start text and the ca
         await page.click("#Text4");
         await page.keyboard.press("End");
         held.release();
-        await waitUntil(page, () => document.documentElement.dataset.ready === "true", undefined, {
-            what: "the page to be ready",
-        });
+        await untilReady(page);
         assert.deepEqual(
             await page.evaluate(() => {
                 const box = document.activeElement;
@@ -195,9 +195,7 @@ test("the form stands at its size from the first paint: in a narrow window, noth
         const [, , , width] = first.find(([id]) => id === "stage");
         assert.ok(Math.abs(width - 300) < 0.5, `the form is ${width} px wide`);
         held.release();
-        await waitUntil(page, () => document.documentElement.dataset.ready === "true", undefined, {
-            what: "the page to be ready",
-        });
+        await untilReady(page);
         assert.deepEqual(await layout(page), first);
     } finally {
         held.release();
@@ -218,12 +216,7 @@ describe("an input method before the page's script (Chromium)", { skip: !inChrom
                 selectionEnd: 1,
             });
             held.release();
-            await waitUntil(
-                page,
-                () => document.documentElement.dataset.ready === "true",
-                undefined,
-                { what: "the page to be ready" },
-            );
+            await untilReady(page);
             assert.equal(await page.getAttribute("#Text1", "aria-invalid"), null);
             await cdp.send("Input.insertText", { text: "２５" });
             assert.equal(await page.getAttribute("#Text1", "aria-invalid"), null);
@@ -246,12 +239,7 @@ describe("on a phone, from the first paint (Chromium)", { skip: !inChromium }, (
         });
         try {
             held.release();
-            await waitUntil(
-                page,
-                () => document.documentElement.dataset.ready === "true",
-                undefined,
-                { what: "the page to be ready" },
-            );
+            await untilReady(page);
             const shifts = await page.evaluate(
                 () =>
                     new Promise((done) => {
