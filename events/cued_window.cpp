@@ -1,6 +1,6 @@
 #include "events/cued_window.h"
 
-#include "events/input_cues.h"
+#include "events/reasons.h"
 
 CuedWindow::CuedWindow(BarAreaModel &model, BoxTextStore &texts, CueSink &cues)
     : m_model(model)

@@ -1,5 +1,5 @@
 #include "app/toolkit_translation.h"
-#include "events/input_cues.h"
+#include "events/reasons.h"
 #include "tests/drawn_text.h"
 #include "tests/form8_as_designed.h"
 #include "tests/total_reading.h"

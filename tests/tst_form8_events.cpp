@@ -1,7 +1,7 @@
 #include "fake_window_texts.h"
 
 #include "events/accessible_names.h"
-#include "events/input_cues.h"
+#include "events/reasons.h"
 
 #include <QTest>
 

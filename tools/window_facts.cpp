@@ -31,7 +31,7 @@
 //              }, ... ]                 in the table's order (labels lie beneath the rest)
 #include "events/accessible_names.h"
 #include "events/form8_events.h"
-#include "events/input_cues.h"
+#include "events/reasons.h"
 #include "events/shortened_total.h"
 #include "events/window_texts.h"
 #include "form/control_table.h"

@@ -50,7 +50,7 @@
 #include "events/accessible_names.h"
 #include "events/cued_window.h"
 #include "events/form8_events.h"
-#include "events/input_cues.h"
+#include "events/reasons.h"
 #include "events/result_box_rules.h"
 #include "events/text_cut.h"
 #include "events/window_texts.h"

@@ -1,7 +1,7 @@
 #include "window/form8.h"
 
 #include "events/accessible_names.h"
-#include "events/input_cues.h"
+#include "events/reasons.h"
 #include "window/announcer.h"
 #include "window/baked_pixels.h"
 #include "window/box_accessible.h"

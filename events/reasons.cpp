@@ -1,4 +1,4 @@
-#include "events/input_cues.h"
+#include "events/reasons.h"
 
 #include "events/form8_events.h"
 #include "model/number_text.h"
