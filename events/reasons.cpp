@@ -1,33 +1,28 @@
 #include "events/reasons.h"
 
-#include "events/form8_events.h"
-#include "model/number_text.h"
-
-#include <optional>
-
-std::string ChangeCue(
-    Box box, ModelResult result, const WindowTexts &window, const BarAreaModel &model)
+std::string ReasonFor(const ChangeOutcome &change)
 {
-    const std::optional<InputBox> input = InputFor(box);
-    if (!input || result == ModelResult::Success)
+    const char *why = "";
+    switch (change.refusal) {
+    case Refusal::None:
         return {};
-    const BarRow &inUse = model.Row(input->row);
-    if (input->quantity == Quantity::Count)
-        return kCountOutOfRange + (kStillInUse + std::to_string(inUse.Count));
-    // A number too large for the calculation is no typing mistake: the cue says which it is.
-    const char *reason =
-        number_text::IsNumeral(window.Text(box)) ? kBeyondCalculation : kNotANumber;
-    return reason + (kStillInUse + number_text::FormatGeneral(inUse.Diameter));
+    case Refusal::NotANumber:
+        why = kNotANumber;
+        break;
+    case Refusal::BeyondCalculation:
+        why = kBeyondCalculation;
+        break;
+    case Refusal::CountOutOfRange:
+        why = kCountOutOfRange;
+        break;
+    }
+    return why + (kStillInUse + change.valueInUse);
 }
 
-std::string ClickCue(
-    ModelResult result, bool typedOver, const WindowTexts &window, const BarAreaModel &model)
+std::string ReasonFor(const ClickOutcome &click)
 {
-    if (result != ModelResult::ComputeOverflow)
+    if (click.result != ModelResult::ComputeOverflow)
         return {};
-    // The box shows the last total unless nothing was computed yet, or the user typed over it:
-    // typed digits may read as a total, even as the model's "0" before any was computed.
-    const std::string shown = window.Text(Box::Text5);
-    const bool showsLastTotal = !typedOver && !shown.empty() && shown == model.TotalText();
-    return showsLastTotal ? std::string(kTotalOutOfRange) + kShowingPrevious : kTotalOutOfRange;
+    return click.showsPreviousTotal ? std::string(kTotalOutOfRange) + kShowingPrevious
+                                    : kTotalOutOfRange;
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "events/window_texts.h"
-#include "model/bar_area_model.h"
+#include "events/form8_events.h"
 
 #include <string>
 
-// What a box says about its text, as its tooltip and to screen readers, with its mark; empty
-// when there is nothing to say. Both front ends show these words. A box's text is read only
-// when there is something to say, so a keystroke in a valid box copies nothing.
+// Why a box is marked: what it says about its text, as its tooltip and to screen readers, and
+// beside the form on the page; empty when there is nothing to say. Both front ends show these
+// words.
 
-// The cues' words, which the front ends' tests compose their expectations from.
+// The reasons' words, which the front ends' tests compose their expectations from.
 inline constexpr char kNotANumber[] = "不是有效的数字";
 inline constexpr char kBeyondCalculation[] = "数值超出计算范围";
 inline constexpr char kCountOutOfRange[] = "根数应为 -32768 至 32767 之间的整数";
@@ -18,11 +17,8 @@ inline constexpr char kTotalOutOfRange[] = "结果超出数值范围";
 inline constexpr char kShowingPrevious[] = "，显示的是上一次的结果"; // after kTotalOutOfRange
 
 // After a box's Change: why its text is not used, and the value the calculation uses instead.
-std::string ChangeCue(
-    Box box, ModelResult result, const WindowTexts &window, const BarAreaModel &model);
+std::string ReasonFor(const ChangeOutcome &change);
 
 // After a Click, for the result box: that the total is out of range, and, when the box still
-// shows the last total, that it is the previous result. typedOver: the user has typed in the
-// result box since a Click last wrote it, so what it shows is the user's, whatever it reads.
-std::string ClickCue(
-    ModelResult result, bool typedOver, const WindowTexts &window, const BarAreaModel &model);
+// shows the last total, that it is the previous result.
+std::string ReasonFor(const ClickOutcome &click);

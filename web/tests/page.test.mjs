@@ -269,7 +269,7 @@ for (const engine of engines()) {
                         };
                     });
                     assert.equal(mark.invalid, "true");
-                    assert.ok(mark.title.startsWith(table.cueWords.notANumber), mark.title);
+                    assert.ok(mark.title.startsWith(table.reasonWords.notANumber), mark.title);
                     assert.match(mark.title, /18$/);
                     assert.equal(mark.described, mark.title);
                     const [r, g, b] = table.colours.markBackground
@@ -283,7 +283,7 @@ for (const engine of engines()) {
                     assert.equal(await value(page, "Text5"), "508.92");
                     await typeInto(page, "Text2", "2.5");
                     const countCue = await attribute(page, "#Text2", "title");
-                    assert.ok(countCue.startsWith(table.cueWords.countOutOfRange), countCue);
+                    assert.ok(countCue.startsWith(table.reasonWords.countOutOfRange), countCue);
                     await typeInto(page, "Text1", "18");
                     await typeInto(page, "Text2", "2");
                     for (const box of ["Text1", "Text2"]) {
@@ -366,7 +366,7 @@ for (const engine of engines()) {
                     assert.equal(await value(page, "Text5"), "508.92");
                     assert.equal(await attribute(page, "#Text5", "aria-invalid"), "true");
                     const overflow =
-                        table.cueWords.totalOutOfRange + table.cueWords.showingPrevious;
+                        table.reasonWords.totalOutOfRange + table.reasonWords.showingPrevious;
                     assert.equal(await attribute(page, "#Text5", "title"), overflow);
                     assert.equal(
                         await page.evaluate(() =>
@@ -835,7 +835,7 @@ if (engines().includes("chromium")) {
                             table.controls.find((t) => t.name === "Text1").accessibleName,
                     );
                     assert.ok(
-                        marked.description.startsWith(table.cueWords.notANumber),
+                        marked.description.startsWith(table.reasonWords.notANumber),
                         marked.description,
                     );
                     assert.equal(marked.invalid, "true");

@@ -68,7 +68,7 @@ const wholeAndFitted = () => {
         shown.classList.contains("selected")
     );
 };
-const overflowCue = () => site.table.cueWords.totalOutOfRange + site.table.cueWords.showingPrevious;
+const overflowCue = () => site.table.reasonWords.totalOutOfRange + site.table.reasonWords.showingPrevious;
 const resultName = () =>
     site.table.controls.find((control) => control.name === "Text5").accessibleName;
 
@@ -213,10 +213,10 @@ describe("what the result box says", () => {
             page.evaluate(() => document.getElementById("announce").textContent.trim());
         await typeInto(page, "Text1", "1e200");
         await page.click("#Command1");
-        assert.equal(await announced(), site.table.cueWords.totalOutOfRange);
+        assert.equal(await announced(), site.table.reasonWords.totalOutOfRange);
         await typeInto(page, "Text5", "abc");
         await page.click("#Command1");
-        assert.equal(await announced(), site.table.cueWords.totalOutOfRange);
+        assert.equal(await announced(), site.table.reasonWords.totalOutOfRange);
         await context.close();
     });
 
@@ -249,7 +249,7 @@ describe("the reason, as text in the page", () => {
             const { context, page } = await openForm({ viewport });
             await page.keyboard.type("18mm");
             const cue = await page.evaluate(() => document.getElementById("Text1").title);
-            assert.ok(cue.startsWith(site.table.cueWords.notANumber), cue);
+            assert.ok(cue.startsWith(site.table.reasonWords.notANumber), cue);
             const line = await page.evaluate(() => {
                 const reason = document.getElementById("reason");
                 const r = reason.getBoundingClientRect();
