@@ -196,11 +196,11 @@ void TestWindowFonts::shownTextsHaveRealGlyphs_data()
     QTest::addColumn<QString>("cued");
     QTest::newRow("captions") << QString() << QString() << false << QString();
     QTest::newRow("reason of a diameter that is no number") << "Text1"
-                                                         << "18mm" << false << "Text1";
+                                                            << "18mm" << false << "Text1";
     QTest::newRow("reason of a count out of range") << "Text4"
-                                                 << "40000" << false << "Text4";
+                                                    << "40000" << false << "Text4";
     QTest::newRow("reason of a total that overflows") << "Text1"
-                                                   << "1e200" << true << "Text5";
+                                                      << "1e200" << true << "Text5";
 }
 
 // Every character is drawn from a face that holds it: none is an empty box. The Chinese ones come
