@@ -79,11 +79,12 @@ inline constexpr Box kResultBox("Text5");
 // takes the focus, which labels do not.
 constexpr const Control &FirstInTabOrder()
 {
-    const Control *first = nullptr;
-    for (const Control &control : kControls)
-        if (control.kind != Kind::Label && (!first || control.tabIndex < first->tabIndex))
-            first = &control;
-    return *first;
+    std::size_t first = std::size(kControls);
+    for (std::size_t i = 0; i < std::size(kControls); ++i)
+        if (kControls[i].kind != Kind::Label
+            && (first == std::size(kControls) || kControls[i].tabIndex < kControls[first].tabIndex))
+            first = i;
+    return kControls[first];
 }
 static_assert(FirstInTabOrder().kind == Kind::TextBox, "the window starts with a box to type in");
 
