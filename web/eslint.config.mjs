@@ -35,4 +35,9 @@ export default [
         rules: { "no-var": "off", "no-redeclare": "off", "no-unused-vars": "off" },
     },
     { files: ["**/*.mjs"], languageOptions: { globals: { ...globals.node, ...globals.browser } } },
+    // Each function of the build's scripts readable at once.
+    {
+        files: ["page/**/*.mjs", "server/*.mjs"],
+        rules: { "max-lines-per-function": ["error", { max: 40 }] },
+    },
 ];
