@@ -17,7 +17,12 @@ export default [
             "no-var": "error",
         },
     },
-    { files: ["page/page.js"], languageOptions: { globals: globals.browser } },
+    // The page's modules, made one script by page/build/bundle.mjs.
+    {
+        files: ["page/*.js"],
+        ignores: ["page/early.js", "page/sw.js"],
+        languageOptions: { globals: globals.browser },
+    },
     // The start runs inline as a classic script.
     {
         files: ["page/early.js"],
@@ -35,9 +40,9 @@ export default [
         rules: { "no-var": "off", "no-redeclare": "off", "no-unused-vars": "off" },
     },
     { files: ["**/*.mjs"], languageOptions: { globals: { ...globals.node, ...globals.browser } } },
-    // Each function of the build's scripts readable at once.
+    // Each function of the page's scripts and of the build's readable at once.
     {
-        files: ["page/**/*.mjs", "server/*.mjs"],
+        files: ["page/**/*.js", "page/**/*.mjs", "server/*.mjs"],
         rules: { "max-lines-per-function": ["error", { max: 40 }] },
     },
 ];

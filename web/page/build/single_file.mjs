@@ -37,15 +37,12 @@ export function writeSingleFile(file, build) {
 function singleScript({ core, pageJs }) {
     // The core ends with its one export (a line of its own before terser joins the lines).
     const exportLine = /export default createQuillometCore;\s*$/;
-    if (
-        !exportLine.test(core.js) ||
-        !/^export async function start\(/m.test(pageJs) ||
-        /<\/script|<!--/i.test(core.js + pageJs)
-    )
-        fail("the core or page.js does not export as expected");
+    if (!exportLine.test(core.js)) fail("the core does not export as expected");
+    if (/<\/script|<!--/i.test(core.js + pageJs))
+        fail("the core or the page's script cannot stand inline");
     return [
         core.js.replace(exportLine, ""),
-        pageJs.replace(/^export async function start\(/m, "async function start("),
+        pageJs,
         `const wasm = "${core.wasm.toString("base64")}";`,
         `start(() => createQuillometCore, { core: { wasmBinary: Uint8Array.from(atob(wasm), (c) => c.charCodeAt(0)) } });`,
     ].join("\n");
