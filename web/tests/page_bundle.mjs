@@ -23,7 +23,8 @@ function folderOf(modules) {
 }
 
 // A diamond: both sides import the shared module, which runs once, first; each side has a local
-// of the same name inside a function, which stays its own.
+// of the same name inside a function, which stays its own. The shared module ends in a comment
+// and no newline, which must not swallow the next module's first line.
 const kDiamond = {
     "main.js": `
         import { left } from "./left.js";
@@ -39,17 +40,20 @@ const kDiamond = {
     "left.js": `
         import { seen, tag } from "./shared.js";
         seen.push("left");
+        const get = () => "L";
         // Named in a comment only, right is no name of this module's.
         export const left = () => {
-            const label = "L";
+            const label = get();
             return tag(label);
         };
         `,
     "right.js": `
         import { seen, tag } from "./shared.js";
         seen.push("right");
+        const marks = new Map([["right", "R"]]);
+        // A method of the same name as another module's top-level get is no name of that one's.
         export function right() {
-            const label = "R";
+            const label = marks.get("right");
             return tag(label);
         }
         `,
@@ -60,7 +64,7 @@ const kDiamond = {
         export function tag(name) {
             return \`<\${name}>\`;
         }
-        `,
+        // The last line, a comment without a newline after it`,
 };
 
 test("the bundle runs as its modules do, in the order they run", async () => {
