@@ -17,11 +17,13 @@ export default [
             "no-var": "error",
         },
     },
-    // The page's modules, made one script by page/build/bundle.mjs.
+    // The page's modules, made one script by page/build/bundle.mjs, which sees the first name of
+    // a declaration only.
     {
         files: ["page/*.js"],
         ignores: ["page/early.js", "page/sw.js"],
         languageOptions: { globals: globals.browser },
+        rules: { "one-var": ["error", "never"] },
     },
     // The start runs inline as a classic script.
     {

@@ -6,9 +6,9 @@
 // outside its comments without importing it (its own name for something else, a browser global it
 // means, or a local of its own of that name, which the check does not tell apart) stops the build,
 // as does an import of a name not exported, a cycle, or an import or export of another form.
-// Written for the page's modules as prettier lays them out: a top-level statement starts at the
-// line's start, what is nested is indented, and a line comment follows a space or starts the line
-// (no string of the modules holds " //").
+// Written for the page's modules as prettier and eslint keep them: a top-level statement starts at
+// the line's start, what is nested is indented, a declaration declares one name (one-var), and a
+// line comment follows a space or starts the line (no string of the modules holds " //").
 import fs from "node:fs";
 import path from "node:path";
 
