@@ -1,15 +1,13 @@
-// What a screen reader says of a press of the button.
-
-// For screen readers, each press anew (a live region says only what changed): the new total by
-// the box's name, or the reason there is none, never the box's text as a total. Gives the
-// function that says it, after the press's Click.
-export function pressAnnouncer(core, cues, result) {
-    const announcer = document.getElementById("announce");
+// What a screen reader says after a press of the button: the core's words, said anew at each
+// press. A live region says only what changed, so the same words a second time differ by a space
+// that is not read.
+export function announcer() {
+    const region = document.getElementById("announce");
     let announced = "";
-    return () => {
-        let text = core.clickAnnouncement(cues[result.id], result.value);
+    return (words) => {
+        let text = words;
         if (text === announced) text += "\u00a0";
         announced = text;
-        announcer.textContent = text;
+        region.textContent = text;
     };
 }

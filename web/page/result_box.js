@@ -4,8 +4,8 @@ import { totalFitter } from "./result_fit.js";
 import { watchPressesOnResult } from "./result_press.js";
 
 // Gives [drawResult, forgetFit]: drawResult() draws the box anew, forgetFit() is for a face that
-// changed. cues: each box's reason; showCut and showHint are showCutSigns' and boxMarks'.
-export function showResultBox(core, result, shown, cues, showCut, showHint) {
+// changed. reasons: each box's reason; showCut and markBox are showCutSigns' and boxMarks'.
+export function showResultBox(core, result, shown, reasons, showCut, markBox) {
     const shownText = shown.firstElementChild;
     const [fittedTotal, forgetFit] = totalFitter(core, result, shown);
     const pressBringingFocus = watchPressesOnResult(core, result, drawResult);
@@ -17,12 +17,20 @@ export function showResultBox(core, result, shown, cues, showCut, showHint) {
         const fit = fittedTotal(text);
         const focused = document.activeElement === result;
         const hasSelection = focused && result.selectionStart !== result.selectionEnd;
-        const selectedWhole =
-            text !== "" && result.selectionStart === 0 && result.selectionEnd === text.length;
+        const selectedWhole = core.wholeTextSelected(
+            text.length,
+            result.selectionStart,
+            result.selectionEnd,
+        );
+        // A press that brings the focus selects the whole total when it ends; it is drawn so
+        // from the press on.
         const held = pressBringingFocus() && !hasSelection;
-        const drawn =
-            !fit.whole &&
-            (held || core.drawsFittedTotal(focused, hasSelection, focused && selectedWhole));
+        const drawn = core.drawsFittedTotal({
+            focused,
+            hasSelection,
+            selectedWhole: (focused && selectedWhole) || held,
+            fitsWhole: fit.whole,
+        });
         shown.hidden = !drawn;
         if (drawn) {
             shownText.textContent = fit.text;
@@ -30,8 +38,7 @@ export function showResultBox(core, result, shown, cues, showCut, showHint) {
             shownText.style.transform = fit.squeeze < 1 ? `scaleX(${fit.squeeze})` : "";
             shown.classList.toggle("selected", focused && (selectedWhole || held));
         }
-        const hint = core.hintForResult(cues[result.id], text, fit.whole);
-        showHint(result, hint.toolTip, hint.description);
+        markBox(result, core.resultToolTip(reasons[result.id], text, fit.whole));
         showCut(result);
     }
     return [drawResult, forgetFit];

@@ -5,8 +5,8 @@
 // puts them after one another) after the core's loader, and call start().
 //
 // What the window does, the page does in the same order: Load fills the boxes; every edit of a
-// box outside an input-method composition runs its Change (the stored value and the cue); the
-// button runs Click. The core calls back through the three operations of `page` (boxes.js). What
+// box outside an input-method composition runs its Change (the stored value and the reason); the
+// button runs Click. The core calls back through the operations of `page` (boxes.js). What
 // the result box draws and says is the core's rule too (events/result_box_rules.h); the page only
 // measures and draws.
 //
@@ -16,7 +16,7 @@
 // form is parsed, puts the focus in the first box, marks a box while an input method composes in
 // it (data-composing) and takes the presses made before the core is ready; they show as the
 // button held down.
-import { pressAnnouncer } from "./announce.js";
+import { announcer } from "./announce.js";
 import { boxMarks, forwardBoxEvents, pageTexts } from "./boxes.js";
 import { sayWhyTheCoreFailed } from "./core_failure.js";
 import { showCutSigns } from "./cut_signs.js";
@@ -32,32 +32,30 @@ export async function start(loadCore, { core: coreOptions = {}, serviceWorker } 
     const boxes = Object.fromEntries(
         [...form.querySelectorAll("input")].map((input) => [input.id, input]),
     );
-    const cues = Object.fromEntries(Object.keys(boxes).map((name) => [name, ""]));
+    const reasons = Object.fromEntries(Object.keys(boxes).map((name) => [name, ""]));
     const button = form.querySelector("button");
-    // The result box is the one box whose total the page draws for it.
-    const shown = form.querySelector(".shown");
-    const result = boxes[shown.id.replace(/-shown$/, "")];
-    let core;
-    try {
-        core = await (await loadCore())(coreOptions);
-    } catch {
-        await sayWhyTheCoreFailed(button);
-        return;
-    }
-
-    // A box whose text runs past an edge shows a sign there; the fitted total is drawn whole.
-    const fittedWhole = (input) => input === result && !shown.hidden;
-    const showCut = showCutSigns(core, Object.values(boxes), fittedWhole);
-    const [showHint, showReason] = boxMarks(boxes, cues, result);
-    const [drawResult, forgetFit] = showResultBox(core, result, shown, cues, showCut, showHint);
-    const [page, load] = pageTexts(boxes, cues, result, drawResult, showHint);
+    const core = await startCore(loadCore, coreOptions, button);
+    if (!core) return;
+    // The core says which box is the result box; the page draws its total over it (the element
+    // shown), and a box whose text runs past an edge shows a sign there, but for a fitted total.
+    const result = boxes[core.resultBox()];
+    const shown = document.getElementById(`${result.id}-shown`);
+    const showCut = showCutSigns(
+        core,
+        Object.values(boxes),
+        (input) => input === result && !shown.hidden,
+    );
+    const [markBox, showReasonLine] = boxMarks(boxes, reasons, result);
+    const [drawResult, forgetFit] = showResultBox(core, result, shown, reasons, showCut, markBox);
+    const shows = { drawResult, markBox, announce: announcer() };
+    const [page, load] = pageTexts(boxes, reasons, result, shows);
     const calculator = new core.Calculator(page);
-    forwardBoxEvents(calculator, boxes, result, drawResult, showReason);
+    forwardBoxEvents(calculator, boxes, result, drawResult, showReasonLine);
     followSelection(result, drawResult);
 
     takeUpEarlyInput(calculator, boxes, load(calculator));
     drawResult();
-    takePresses(calculator, button, pressAnnouncer(core, cues, result));
+    takePresses(calculator, button);
     // The caption font changes no box, but a late font may change how wide a total is drawn.
     document.fonts.ready.then(() => {
         forgetFit();
@@ -66,6 +64,18 @@ export async function start(loadCore, { core: coreOptions = {}, serviceWorker } 
     registerWorker(serviceWorker);
     performance.mark("quillomet-ready");
     document.documentElement.dataset.ready = "true";
+}
+
+// The core, or nothing where it did not come (the page then says why).
+async function startCore(loadCore, coreOptions, button) {
+    try {
+        return await (
+            await loadCore()
+        )(coreOptions);
+    } catch {
+        await sayWhyTheCoreFailed(button);
+        return null;
+    }
 }
 
 // Load on empty boxes (load, which gave the start texts it set), then each box as it stands: the
@@ -86,13 +96,9 @@ function takeUpEarlyInput(calculator, boxes, loaded) {
 
 // Enter or Space on the button, or a click, is the button's click; Enter in a box is nothing, as
 // the boxes are in no <form>. A press before the core was ready is carried out now, after what
-// was typed, so that the total matches the boxes as they stand. announce says the press's
-// outcome.
-function takePresses(calculator, button, announce) {
-    function press() {
-        calculator.click();
-        announce();
-    }
+// was typed, so that the total matches the boxes as they stand. The Click announces itself.
+function takePresses(calculator, button) {
+    const press = () => calculator.click();
     const pressedEarly = button.classList.contains("held");
     button.addEventListener("click", press);
     if (pressedEarly) press();

@@ -31,8 +31,8 @@ function fakePage() {
             page.log.push(`showReason ${box} ${reason}`);
             page.reasons.set(box, reason);
         },
-        announce(words) {
-            page.announced.push(words);
+        announce(said) {
+            page.announced.push(said);
         },
     };
     return page;
@@ -70,7 +70,11 @@ check("load fills the six boxes, each Change running before the next box", (calc
             ["Text4", "0"],
             ["Text6", "22"],
             ["Text7", "0"],
-        ].flatMap(([box, text]) => [`setText ${box} ${text}`, `showReason ${box} `, `showStart ${box}`]),
+        ].flatMap(([box, text]) => [
+            `setText ${box} ${text}`,
+            `showReason ${box} `,
+            `showStart ${box}`,
+        ]),
     );
 });
 
@@ -79,11 +83,7 @@ check("load then click gives 508.92", (calculator, page) => {
     page.log.length = 0;
     calculator.click();
     assert.equal(page.text("Text5"), "508.92");
-    assert.deepEqual(page.log, [
-        "setText Text5 508.92",
-        "showStart Text5",
-        "showReason Text5 ",
-    ]);
+    assert.deepEqual(page.log, ["setText Text5 508.92", "showStart Text5", "showReason Text5 "]);
     calculator.click();
     assert.deepEqual(page.announced, ["最终钢筋面积 508.92", "最终钢筋面积 508.92"]);
 });
@@ -173,7 +173,11 @@ check("the result box's rules", () => {
     assert.equal(core.drawsFittedTotal({ ...state, fitsWhole: true }), false);
     assert.equal(core.drawsFittedTotal({ ...state, selectedWhole: false }), false);
     assert.deepEqual(
-        [[6, 0, 6], [6, 0, 5], [0, 0, 0]].map((args) => core.wholeTextSelected(...args)),
+        [
+            [6, 0, 6],
+            [6, 0, 5],
+            [0, 0, 0],
+        ].map((args) => core.wholeTextSelected(...args)),
         [true, false, false],
     );
     assert.equal(core.resultToolTip("", "23560778777.36", false), "23560778777.36");

@@ -306,22 +306,15 @@ for (const engine of engines()) {
                     await context.close();
                 });
 
-                test("each box is named by the captions beside it, through aria-labelledby", async () => {
+                test("each box is named by the captions beside it", async () => {
                     const { context, page } = await open();
                     const named = await page.evaluate(() =>
                         [...document.querySelectorAll("input")].map((box) => ({
                             name: box.id,
                             ariaLabel: box.getAttribute("aria-label"),
-                            captions: (box.getAttribute("aria-labelledby") ?? "")
-                                .split(" ")
-                                .filter(Boolean)
-                                .map((id) =>
-                                    document.getElementById(id)?.classList.contains("label")
-                                        ? document.getElementById(id).textContent
-                                        : `(${id} is no label)`,
-                                ),
                         })),
                     );
+                    const caption = (id) => table.controls.find((c) => c.name === id).caption;
                     const boxes = table.controls.filter((c) => c.kind === "textbox");
                     assert.deepEqual(
                         named.map((box) => box.name).sort(),
@@ -329,8 +322,11 @@ for (const engine of engines()) {
                     );
                     for (const box of named) {
                         const control = boxes.find((c) => c.name === box.name);
-                        assert.equal(box.ariaLabel, null, `${box.name} has its own aria-label`);
-                        assert.equal(box.captions.join(" "), control.accessibleName, box.name);
+                        assert.equal(
+                            box.ariaLabel,
+                            control.labelledBy.map(caption).join(" "),
+                            box.name,
+                        );
                     }
                     await context.close();
                 });

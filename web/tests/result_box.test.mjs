@@ -68,7 +68,8 @@ const wholeAndFitted = () => {
         shown.classList.contains("selected")
     );
 };
-const overflowCue = () => site.table.reasonWords.totalOutOfRange + site.table.reasonWords.showingPrevious;
+const overflowCue = () =>
+    site.table.reasonWords.totalOutOfRange + site.table.reasonWords.showingPrevious;
 const resultName = () =>
     site.table.controls.find((control) => control.name === "Text5").accessibleName;
 

@@ -24,10 +24,10 @@ export function pageWriter(pageSources, { table, description }) {
             themeColour: table.colours.controlFace,
             head: head.join("\n"),
             controls: [...labels, ...focusable]
-                .map((control) => controlHtml(control, boxInput[control.name]))
+                .map((control) => controlHtml(control, boxInput[control.name], table))
                 .join("\n"),
             early: `<script>${early}</script>`,
-            cues: boxNames.map((name) => `<span id="${name}-cue" hidden></span>`).join("\n"),
+            reasons: boxNames.map((name) => `<span id="${name}-reason" hidden></span>`).join("\n"),
         });
 }
 
@@ -41,20 +41,21 @@ function inputMode(input) {
 }
 
 // A control's element; input is what a box feeds (none for the result box).
-function controlHtml(control, input) {
+function controlHtml(control, input, table) {
     const name = escapeHtml(control.name);
     if (control.kind === "label")
         return `<span id="${name}" class="label" aria-hidden="true">${escapeHtml(control.caption)}</span>`;
-    // The button is named by its caption, so that its name holds the text a user sees and says.
-    // It is refused until the page's script runs, which takes a press from then on, and without
+    // Boxes and the button are named as the desktop names them: the labels' captions beside a
+    // box, the button's caption without the spaces that spread it out for the eye. The button is
+    // refused until the page's script runs, which takes a press from then on, and without
     // JavaScript.
+    const label = `aria-label="${escapeHtml(control.accessibleName)}"`;
     if (control.kind === "button")
-        return `<button id="${name}" type="button" disabled autocomplete="off">${escapeHtml(control.caption)}</button>`;
-    // A box is named by the captions beside it, as a screen reader reads them out.
+        return `<button id="${name}" type="button" ${label} disabled autocomplete="off">${escapeHtml(control.caption)}</button>`;
     const attributes = [
         `id="${name}"`,
         `type="text"`,
-        `aria-labelledby="${escapeHtml(control.labelledBy.join(" "))}"`,
+        label,
         `inputmode="${inputMode(input)}"`,
         `autocomplete="off"`,
         `autocapitalize="off"`,
@@ -64,8 +65,10 @@ function controlHtml(control, input) {
     // The start text from the first paint, before the core runs (the page's script takes it up
     // then).
     if (input) attributes.push(`value="${escapeHtml(input.startText)}"`);
+    // The box that has the focus at the start (early.js selects its text).
+    if (control.name === table.firstFocus) attributes.push("autofocus");
     let html = `<input ${attributes.join(" ")}>`;
-    if (!input)
+    if (control.name === table.resultBox)
         html += `<span id="${name}-shown" class="shown" aria-hidden="true" hidden><span></span></span>`;
     return html;
 }

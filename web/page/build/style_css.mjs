@@ -1,6 +1,5 @@
 // The style, style.css: every control's place, size and colour from the window's facts, the
 // caption faces and sizes, the colours, and the URLs of the font and the picture.
-import { boxInputsOf } from "./facts.mjs";
 import { cssString, fillTemplate } from "./templates.mjs";
 
 // Gives the function that writes the style with the given URLs of the font and the two pictures;
@@ -31,14 +30,13 @@ export function styleWriter(pageSources, table, backgroundShade) {
 
 // Each control's place, size and colour; the result box's drawn total lies over the box.
 function controlRulesOf(table) {
-    const boxInput = boxInputsOf(table);
     const rect = (r) =>
         `left: ${r.left}px; top: ${r.top}px; width: ${r.width}px; height: ${r.height}px;`;
     const rules = [];
     for (const control of table.controls) {
         const colour = control.colour ? ` color: ${control.colour};` : "";
         rules.push(`#${control.name} { ${rect(control)}${colour} }`);
-        if (control.kind === "textbox" && !boxInput[control.name])
+        if (control.name === table.resultBox)
             rules.push(`#${control.name}-shown { ${rect(control)} }`);
     }
     return rules;
