@@ -814,16 +814,10 @@ if (engines().includes("chromium")) {
                     const expected = table.controls
                         .filter((c) => c.kind !== "label")
                         .sort((a, b) => a.tabIndex - b.tabIndex)
-                        .map((c) =>
-                            c.kind === "button"
-                                ? ["button", c.caption]
-                                : ["textbox", c.accessibleName],
-                        );
-                    // The button is named by its caption, whose spaces a name keeps as one.
-                    const squeeze = (text) => text?.replace(/\s+/g, " ");
+                        .map((c) => [c.kind === "button" ? "button" : "textbox", c.accessibleName]);
                     assert.deepEqual(
-                        controls.map((c) => [c.role, squeeze(c.name)]),
-                        expected.map(([role, name]) => [role, squeeze(name)]),
+                        controls.map((c) => [c.role, c.name]),
+                        expected,
                     );
                     const marked = controls.find(
                         (c) =>

@@ -100,18 +100,19 @@ describe(
     "printed, without JavaScript, and the button's accessible name (Chromium)",
     { skip: !inChromium },
     () => {
-        test("the button's accessible name contains its visible text", async () => {
+        test("the button's accessible name holds its visible characters", async () => {
             const context = await site.browser.newContext({ serviceWorkers: "block" });
             const { page } = await openPage(context, site.server.url);
             const cdp = await context.newCDPSession(page);
             const { nodes } = await cdp.send("Accessibility.getFullAXTree");
             const button = nodes.find((node) => !node.ignored && node.role?.value === "button");
-            const squeeze = (text) => text.replace(/\s+/g, " ").trim();
-            const visible = squeeze(
+            // The caption's spaces spread it out for the eye; they are no part of the word.
+            const unspaced = (text) => text.replace(/\s+/g, "");
+            const visible = unspaced(
                 await page.evaluate(() => document.getElementById("Command1").innerText),
             );
             assert.ok(
-                squeeze(button.name.value).includes(visible),
+                unspaced(button.name.value).includes(visible),
                 `"${button.name.value}" holds "${visible}"`,
             );
             await context.close();
