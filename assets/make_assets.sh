@@ -127,7 +127,7 @@ draw_background() {
 draw_background 1 background.jpg
 draw_background 2 background@2x.jpg
 
-"$PY" "$HERE/check_contrast.py" "$FACTS" background.jpg
+"$PY" "$HERE/../tests/check_contrast.py" "$FACTS" background.jpg
 
 # ---------------------------------------------------------------------------
 # Icons - a concrete beam cross-section (grey rounded square) inside a stirrup,
