@@ -1,6 +1,6 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (the POSIX-threads compilers, which
-# std::thread needs). Used for the static Qt of packaging/windows/windows-qt.sh and for the program
-# itself (the windows preset).
+# std::thread needs). Used for the static Qt of tools/windows-qt.sh and for the program itself
+# (the windows preset).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 
