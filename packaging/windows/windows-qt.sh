@@ -101,7 +101,11 @@ configure_qt() {
 
 # The cache key: the Qt version, the options, and the text of the two functions above and of the
 # toolchain file as this script holds them, so that a changed edit or flag never finds an old Qt.
+# A file it cannot read would go unnoticed inside the pipe, and give a key that finds no Qt.
 prefix_of() {
+    for file in "$repo/packaging/windows/windows-qt.sh" "$repo/cmake/mingw-w64-x86_64.cmake"; do
+        [ -r "$file" ] || { echo "windows-qt.sh: cannot read $file" >&2; return 1; }
+    done
     key=$({
         printf '%s\n%s\n' "$1" "$options"
         sed -n -e '/^change_sources() {$/,/^}$/p' -e '/^configure_qt() {$/,/^}$/p' \
