@@ -3,7 +3,8 @@
 # unlike as one machine allows, gives byte-identical release files: the Debian package from
 # cpack -G DEB, and quillomet.exe, the installer and the zip from the windows preset. The second
 # builder has another clone path, home folder, cache folder (and so a static Qt of its own, built
-# there by tools/windows-qt.sh), time zone, locale (German, with its decimal comma) and umask.
+# there by packaging/windows/windows-qt.sh), time zone, locale (German, with its decimal comma)
+# and umask.
 #
 #   bash .ci/reproducible-check.sh              the .deb and the Windows files
 #   bash .ci/reproducible-check.sh --deb-only   the .deb alone (no static Qt for Windows needed)
@@ -14,7 +15,8 @@
 # build uses the first builder's Qt, and says so in one line.
 #
 # Builds the checked-out commit (HEAD), not the working tree's uncommitted changes. Exits 77 (a
-# skip) when the Windows files are asked for and the static Qt of tools/windows-qt.sh is missing.
+# skip) when the Windows files are asked for and the static Qt of packaging/windows/windows-qt.sh
+# is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,9 +30,10 @@ case "${1:-}" in
     ;;
 esac
 if [ "$windows" = yes ]; then
-    windows_qt=$(sh tools/windows-qt.sh --prefix 2>/dev/null) || windows_qt=""
+    windows_qt=$(sh packaging/windows/windows-qt.sh --prefix 2>/dev/null) || windows_qt=""
     if [ ! -e "$windows_qt/.quillomet-complete" ]; then
-        echo "SKIP: no static Qt for Windows in the cache (sh tools/windows-qt.sh builds it)"
+        echo "SKIP: no static Qt for Windows in the cache" \
+            "(sh packaging/windows/windows-qt.sh builds it)"
         exit 77
     fi
 fi
@@ -82,7 +85,7 @@ second_env=(HOME="$work/home" TZ=America/St_Johns LOCPATH="$work/locales" LANG=d
     LC_ALL= XDG_CACHE_HOME="$second_cache")
 second_mask=077
 if [ "$windows" = yes ]; then
-    second_qt=$(env "${second_env[@]}" sh tools/windows-qt.sh --prefix)
+    second_qt=$(env "${second_env[@]}" sh packaging/windows/windows-qt.sh --prefix)
     if [ -e "$second_qt/.quillomet-complete" ]; then
         :
     elif [ -n "${CI:-}" ]; then
@@ -94,7 +97,7 @@ if [ "$windows" = yes ]; then
         if ! (
             umask "$second_mask"
             for setting in "${second_env[@]}"; do export "${setting?}"; done
-            sh tools/windows-qt.sh
+            sh packaging/windows/windows-qt.sh
         ) >"$work/second-qt.log" 2>&1; then
             tail -n 40 "$work/second-qt.log" >&2
             echo "reproducible check: the second builder's static Qt did not build" >&2

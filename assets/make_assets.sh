@@ -12,7 +12,8 @@
 #
 # The captions' places and colours and the icon sizes come from the window's facts, which
 # tools/window_facts.cpp writes from the control table and the CMake lists of icon sizes; this
-# script builds that program on its own, with the project's "core only" build.
+# script builds that program on its own, in a build of the build machine's tools alone
+# (QUILLOMET_HOST_TOOLS, cmake/host_tools.cmake).
 #
 # Usage: bash assets/make_assets.sh   (from any directory; writes into assets/)
 set -euo pipefail
@@ -28,7 +29,7 @@ trap 'rm -rf "$TMP"' EXIT
 # The window's facts, and the icon sizes in them.
 FACTS="$TMP/facts/window-facts.json"
 if ! { env -u CMAKE_TOOLCHAIN_FILE -u CC -u CXX cmake -S "$HERE/.." -B "$TMP/facts" \
-    -DQUILLOMET_CORE_ONLY=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release > "$TMP/facts.log" 2>&1 \
+    -DQUILLOMET_HOST_TOOLS=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release > "$TMP/facts.log" 2>&1 \
     && cmake --build "$TMP/facts" --target window_facts_json >> "$TMP/facts.log" 2>&1; }; then
     cat "$TMP/facts.log" >&2; echo "make_assets.sh: the window's facts did not build" >&2; exit 1
 fi
@@ -127,7 +128,7 @@ draw_background() {
 draw_background 1 background.jpg
 draw_background 2 background@2x.jpg
 
-"$PY" "$HERE/check_contrast.py" "$FACTS" background.jpg
+"$PY" "$HERE/../tests/check_contrast.py" "$FACTS" background.jpg
 
 # ---------------------------------------------------------------------------
 # Icons - a concrete beam cross-section (grey rounded square) inside a stirrup,

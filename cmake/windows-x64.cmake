@@ -1,15 +1,15 @@
 # The program for 64-bit Windows (the windows preset): Debian's MinGW-w64 with the static Qt that
-# tools/windows-qt.sh builds and keeps in the user's cache folder. Qt's build-time tools (moc, rcc,
-# uic) are the build machine's own, Debian's qt6-base-dev-tools.
+# packaging/windows/windows-qt.sh builds and keeps in the user's cache folder. Qt's build-time
+# tools (moc, rcc, uic) are the build machine's own, Debian's qt6-base-dev-tools.
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake)
 
 if(NOT QUILLOMET_WINDOWS_QT)
-    execute_process(COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../tools/windows-qt.sh --prefix
+    execute_process(COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../packaging/windows/windows-qt.sh --prefix
         OUTPUT_VARIABLE qt_prefix OUTPUT_STRIP_TRAILING_WHITESPACE
         RESULT_VARIABLE qt_prefix_result)
     if(NOT qt_prefix_result EQUAL 0 OR NOT EXISTS ${qt_prefix}/.quillomet-complete)
         message(FATAL_ERROR "The static Qt for Windows is not built yet: run "
-            "sh tools/windows-qt.sh (or give its folder as -DQUILLOMET_WINDOWS_QT=...)")
+            "sh packaging/windows/windows-qt.sh (or give its folder as -DQUILLOMET_WINDOWS_QT=...)")
     endif()
     set(QUILLOMET_WINDOWS_QT ${qt_prefix} CACHE PATH "The static Qt for Windows")
 endif()

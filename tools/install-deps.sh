@@ -38,12 +38,13 @@ test_packages="
     clang-tidy-14 shellcheck pyflakes3
 "
 
-# The Windows program: MinGW-w64, Debian's qtbase source and host tools for tools/windows-qt.sh,
-# Qt's Chinese translation to build in, NSIS and zip for the installer and the zip, osslsigncode
-# and openssl for signing them (and unzip for the test of that), Wine (64-bit) with an X server,
-# input, clipboard, the Chinese locale's sources, and for its test the fonts that stand in for
-# Windows' own (Open Sans for Segoe UI, Liberation for Arial, Times New Roman and Courier New, a
-# Chinese sans for Microsoft YaHei, a Ming face for SimSun; fc-list to leave the Chinese ones out).
+# The Windows program: MinGW-w64, Debian's qtbase source and host tools for
+# packaging/windows/windows-qt.sh, Qt's Chinese translation to build in, NSIS and zip for the
+# installer and the zip, osslsigncode and openssl for signing them (and unzip for the test of
+# that), Wine (64-bit) with an X server, input, clipboard, the Chinese locale's sources, and for
+# its test the fonts that stand in for Windows' own (Open Sans for Segoe UI, Liberation for Arial,
+# Times New Roman and Courier New, a Chinese sans for Microsoft YaHei, a Ming face for SimSun;
+# fc-list to leave the Chinese ones out).
 windows_packages="
     ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev-tools dpkg-dev xz-utils
     qt6-translations-l10n

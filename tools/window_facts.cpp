@@ -1,6 +1,6 @@
 // Writes the window's facts as JSON, for the build's scripts that are not C++: the web page's
 // generator (web/page/make_page.mjs), the page's tests (web/tests/helpers.mjs), the captions'
-// contrast check (assets/check_contrast.py) and the package check (.ci/package-check.sh). Built
+// contrast check (tests/check_contrast.py) and the package check (.ci/package-check.sh). Built
 // natively with events/ and model/, no Qt, so that every front end and script reads the same
 // table the desktop window is built from; the web build makes it with the build machine's
 // compiler.

@@ -61,7 +61,7 @@ set_target_properties(quillomet PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINA
 if(MINGW)
     # One file: the C++ runtime, libgcc and winpthread go in too (Qt itself is static), so
     # objdump -p lists only Windows' own DLLs. The shipped build carries no symbols. Small: the
-    # static Qt of tools/windows-qt.sh keeps each function in a section of its own, and the link
+    # static Qt of windows-qt.sh here keeps each function in a section of its own, and the link
     # drops those that nothing uses. The same bytes from every build: no link time in the PE
     # header.
     target_link_options(quillomet PRIVATE -static $<$<CONFIG:Release,MinSizeRel>:-s>

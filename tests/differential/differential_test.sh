@@ -1,30 +1,20 @@
 #!/bin/sh
 # The web core against the desktop's: differential_lines, built natively and as WebAssembly from
-# the same sources, must print the same lines. Builds the native twins itself (model/, events/
-# and the program, no Qt): one with <charconv>, as the desktop converts numbers, and one with the
-# C library's conversions that the wasm uses, run in a decimal-comma locale where one can be made.
-#   sh tests/differential/differential_test.sh <source dir> <work dir> <differential_lines.js> [node]
+# the same sources, must print the same lines. The native twins are the web build's programs of
+# the build machine (model/, events/ and the program, no Qt): one with <charconv>, as the desktop
+# converts numbers, and one with the C library's conversions that the wasm uses, run in a
+# decimal-comma locale where one can be made.
+#   sh tests/differential/differential_test.sh <work dir> <differential_lines.js> <native twin>
+#       <fallback twin> [node]
 # The web build's ctest runs it (test "differential"). QUILLOMET_SEED=N changes the random part.
 set -eu
-source_dir=$1
-work_dir=$2
-wasm_program=$3
-node=${4:-node}
+work_dir=$1
+wasm_program=$2
+native_program=$3
+fallback_program=$4
+node=${5:-node}
 seed=${QUILLOMET_SEED:-20261225}
 mkdir -p "$work_dir"
-
-# The native twins, with the machine's own compiler whatever the calling build uses.
-build_twin() {
-    if ! { env -u CMAKE_TOOLCHAIN_FILE -u CC -u CXX -u CXXFLAGS -u LDFLAGS \
-        cmake -S "$source_dir" -B "$work_dir/$1" -DQUILLOMET_CORE_ONLY=ON -DBUILD_TESTING=OFF \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLOMET_WERROR=ON "$2" > "$work_dir/$1.log" 2>&1 \
-        && env -u CMAKE_TOOLCHAIN_FILE cmake --build "$work_dir/$1" --target differential_lines \
-            >> "$work_dir/$1.log" 2>&1; }; then
-        cat "$work_dir/$1.log" >&2; echo "FAIL: the native twin $1 did not build" >&2; exit 1
-    fi
-}
-build_twin native -DQUILLOMET_FLOAT_CHARS_FALLBACK=OFF
-build_twin native-fallback -DQUILLOMET_FLOAT_CHARS_FALLBACK=ON
 
 # The same lines, or the first that differs.
 compare() {
@@ -40,7 +30,7 @@ compare() {
     return 1
 }
 
-"$work_dir/native/tests/differential/differential_lines" "$seed" > "$work_dir/native.txt" &
+"$native_program" "$seed" > "$work_dir/native.txt" &
 native=$!
 "$node" "$wasm_program" "$seed" > "$work_dir/wasm.txt"
 wait "$native"
@@ -56,7 +46,7 @@ if command -v localedef > /dev/null && [ -e /usr/share/i18n/locales/de_DE ]; the
 fi
 [ -n "$locale_env" ] || echo "note: no decimal-comma locale here; the fallback runs in C"
 # shellcheck disable=SC2086 # the assignments, one word each
-env $locale_env "$work_dir/native-fallback/tests/differential/differential_lines" "$seed" \
+env $locale_env "$fallback_program" "$seed" \
     > "$work_dir/native-fallback.txt"
 
 status=0

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A throwaway RFC 3161 timestamp authority on 127.0.0.1, for the test of signing.
 
-    python3 packaging/windows/local_tsa.py FOLDER
+    python3 tests/windows/local_tsa.py FOLDER
 
 Makes a self-signed timestamping certificate in FOLDER (tsa.pem, the one to verify against),
 answers each POST of a timestamp query with `openssl ts -reply`, and writes the port it listens on

@@ -10,7 +10,7 @@
 # its quillomet.exe. A wrong password and an unreadable file stop the configuration with a
 # message that says so, and the password is found in no file of the builds and in none of their
 # output.
-#   sh packaging/windows/test_signing.sh SOURCE-DIR BUILD-DIR
+#   sh tests/windows/test_signing.sh SOURCE-DIR BUILD-DIR
 # Exits 77 (a skip) when openssl, osslsigncode, unzip or python3 is missing.
 set -eu
 
@@ -141,7 +141,7 @@ signed_build untimed
 said "carry no trusted timestamp: they validate only as long as the certificate does" \
     "$work/untimed.log" || fail "a signed build without a timestamp URL did not say so"
 
-python3 "$source_dir/packaging/windows/local_tsa.py" "$work/tsa" &
+python3 "$source_dir/tests/windows/local_tsa.py" "$work/tsa" &
 tsa=$!
 waited=0
 until [ -s "$work/tsa/port" ]; do

@@ -5,14 +5,15 @@
 # makes the build (the configure options, the text of the edits to Qt's sources and of the
 # configure step below, the cross toolchain file), and a second run finds it there and does
 # nothing.
-#   sh tools/windows-qt.sh            build it unless it is there
-#   sh tools/windows-qt.sh --prefix   print the folder it is (or would be) in, build nothing
+#   sh packaging/windows/windows-qt.sh           build it unless it is there
+#   sh packaging/windows/windows-qt.sh --prefix  print the folder it is (or would be) in, build
+#                                                nothing
 #
 # Qt's tools that run during the build (moc, rcc, uic) are Debian's qt6-base-dev-tools, which must
 # be the same version as the source: the version is taken from the installed package.
 set -eu
 
-repo=$(cd "$(dirname "$0")/.." && pwd)
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/quillomet"
 
 # Core, Gui and Widgets with the windows platform plugin and its styles, nothing else.
@@ -100,11 +101,15 @@ configure_qt() {
 
 # The cache key: the Qt version, the options, and the text of the two functions above and of the
 # toolchain file as this script holds them, so that a changed edit or flag never finds an old Qt.
+# A file it cannot read would go unnoticed inside the pipe, and give a key that finds no Qt.
 prefix_of() {
+    for file in "$repo/packaging/windows/windows-qt.sh" "$repo/cmake/mingw-w64-x86_64.cmake"; do
+        [ -r "$file" ] || { echo "windows-qt.sh: cannot read $file" >&2; return 1; }
+    done
     key=$({
         printf '%s\n%s\n' "$1" "$options"
         sed -n -e '/^change_sources() {$/,/^}$/p' -e '/^configure_qt() {$/,/^}$/p' \
-            "$repo/tools/windows-qt.sh"
+            "$repo/packaging/windows/windows-qt.sh"
         cat "$repo/cmake/mingw-w64-x86_64.cmake"
     } | sha256sum | cut -c1-12)
     upstream=${1%%+*}
@@ -118,7 +123,7 @@ case "${1:-}" in
     ;;
 "") ;;
 *)
-    echo "usage: sh tools/windows-qt.sh [--prefix]" >&2
+    echo "usage: sh packaging/windows/windows-qt.sh [--prefix]" >&2
     exit 2
     ;;
 esac

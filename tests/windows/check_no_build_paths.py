@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a shipped Windows file holds a folder of the build machine.
 
-    python3 packaging/windows/check_no_build_paths.py --folder DIR... FILE...
+    python3 tests/windows/check_no_build_paths.py --folder DIR... FILE...
 
 Each folder is looked for in each file, and in each file of each zip, as bytes (UTF-8, with / or
 \\ between its parts) and in Windows' UTF-16. A file that holds one would, on a user's Windows,

@@ -10,7 +10,7 @@ The captions, their colours and their rectangles (in window pixels at 96
 dpi) are the labels of the window's facts, the JSON that the build writes
 from the control table (tools/window_facts.cpp, <build>/window-facts.json).
 
-Usage: python3 assets/check_contrast.py <window-facts.json> [assets/background.jpg]
+Usage: python3 tests/check_contrast.py <window-facts.json> [assets/background.jpg]
 """
 import json
 import os

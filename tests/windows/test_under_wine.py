@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The Windows installer and the installed program under Wine, driven through a real X server.
 
-    python3 packaging/windows/test_under_wine.py build-windows/Quillomet-<version>-setup.exe
+    python3 tests/windows/test_under_wine.py build-windows/Quillomet-<version>-setup.exe
         [--dpi 96|144] [--language en|zh_CN] [--screenshot FILE.png] [--other-drive]
         [--fitted-total-probe fitted_total_probe.exe] [--window-fonts-probe window_fonts_probe.exe]
 
