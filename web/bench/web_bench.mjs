@@ -336,7 +336,7 @@ try {
             `slowest ${(Math.max(...strokes) * 1000).toFixed(0)} µs (goal <= 1 ms); the total after them ${total5}`,
     );
     console.log(
-        `  of which the page's input handler (the core's Change and the cue): median ` +
+        `  of which the page's input handler (the core's Change and the reason): median ` +
             `${(median(changes) * 1000).toFixed(0)} µs, slowest ${(Math.max(...changes) * 1000).toFixed(0)} µs`,
     );
     // The page's handler alone: input events dispatched to a box, 2000 in a row, less the cost of

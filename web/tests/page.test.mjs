@@ -282,14 +282,17 @@ for (const engine of engines()) {
                     await page.click("#Command1");
                     assert.equal(await value(page, "Text5"), "508.92");
                     await typeInto(page, "Text2", "2.5");
-                    const countCue = await attribute(page, "#Text2", "title");
-                    assert.ok(countCue.startsWith(table.reasonWords.countOutOfRange), countCue);
+                    const countReason = await attribute(page, "#Text2", "title");
+                    assert.ok(
+                        countReason.startsWith(table.reasonWords.countOutOfRange),
+                        countReason,
+                    );
                     await typeInto(page, "Text1", "18");
                     await typeInto(page, "Text2", "2");
                     for (const box of ["Text1", "Text2"]) {
                         assert.equal(await attribute(page, `#${box}`, "aria-invalid"), null);
                         assert.equal(await attribute(page, `#${box}`, "title"), null);
-                        // Described by its cue, which is empty now: no description at all.
+                        // Described by its reason, which is empty now: no description at all.
                         assert.equal(
                             await page.evaluate(
                                 (id) =>

@@ -68,7 +68,7 @@ const wholeAndFitted = () => {
         shown.classList.contains("selected")
     );
 };
-const overflowCue = () =>
+const overflowReason = () =>
     site.table.reasonWords.totalOutOfRange + site.table.reasonWords.showingPrevious;
 const resultName = () =>
     site.table.controls.find((control) => control.name === "Text5").accessibleName;
@@ -204,7 +204,7 @@ describe("what the result box says", () => {
         await typeInto(page, "Text1", "1e200");
         await page.click("#Command1");
         // The reason first, and the old total not as though it were the answer.
-        assert.equal(await announced(), overflowCue());
+        assert.equal(await announced(), overflowReason());
         await context.close();
     });
 
@@ -232,10 +232,10 @@ describe("what the result box says", () => {
         );
         await typeInto(page, "Text1", "1e200");
         await page.click("#Command1");
-        assert.equal(await description(page, "Text5"), overflowCue());
+        assert.equal(await description(page, "Text5"), overflowReason());
         assert.equal(
             await page.evaluate(() => document.getElementById("Text5").title),
-            `${overflowCue()}\n7.85375E+299`,
+            `${overflowReason()}\n7.85375E+299`,
         );
         await context.close();
     });
@@ -249,8 +249,8 @@ describe("the reason, as text in the page", () => {
         test(`of the focused box, below the form and covering no box (${viewport.width}×${viewport.height})`, async () => {
             const { context, page } = await openForm({ viewport });
             await page.keyboard.type("18mm");
-            const cue = await page.evaluate(() => document.getElementById("Text1").title);
-            assert.ok(cue.startsWith(site.table.reasonWords.notANumber), cue);
+            const toolTip = await page.evaluate(() => document.getElementById("Text1").title);
+            assert.ok(toolTip.startsWith(site.table.reasonWords.notANumber), toolTip);
             const line = await page.evaluate(() => {
                 const reason = document.getElementById("reason");
                 const r = reason.getBoundingClientRect();
@@ -272,12 +272,12 @@ describe("the reason, as text in the page", () => {
                     size: parseFloat(getComputedStyle(reason).fontSize),
                 };
             });
-            assert.equal(line.text, cue);
+            assert.equal(line.text, toolTip);
             assert.deepEqual(line.covered, []);
             assert.ok(line.inView, "in view");
             assert.ok(line.size >= 16, `${line.size} px`);
             // Still the box's accessible description.
-            assert.equal(await description(page, "Text1"), cue);
+            assert.equal(await description(page, "Text1"), toolTip);
             // A box without a reason shows none.
             await page.keyboard.press("Tab");
             assert.equal(
@@ -498,8 +498,8 @@ describe("the reason on a phone on its side (Chromium)", { skip: !inChromium }, 
             await page.tap(`#${box}`);
             await page.keyboard.press("Control+A");
             await page.keyboard.type("7x");
-            const cue = await page.evaluate((id) => document.getElementById(id).title, box);
-            assert.notEqual(cue, "", `${box} is marked`);
+            const reason = await page.evaluate((id) => document.getElementById(id).title, box);
+            assert.notEqual(reason, "", `${box} is marked`);
             // With the keyboard up the screen shows less; the browser keeps the box in view.
             for (const height of [390, 220]) {
                 await page.setViewportSize({ width: 844, height });
@@ -508,7 +508,7 @@ describe("the reason on a phone on its side (Chromium)", { skip: !inChromium }, 
                     box,
                 );
                 const place = await reasonPlace(page, box);
-                assert.equal(place.text, cue);
+                assert.equal(place.text, reason);
                 assert.deepEqual(place.covered, [], `${box} at 844×${height}`);
                 assert.ok(place.inView, `${box} at 844×${height}: ${JSON.stringify(place)}`);
                 assert.ok(place.level, `${box} at 844×${height}: ${JSON.stringify(place)}`);
