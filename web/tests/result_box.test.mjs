@@ -539,6 +539,27 @@ describe("a tap into a wide total (Chromium)", { skip: !inChromium }, () => {
     });
 });
 
+// Holding a press down needs the driver's own mouse, which Chromium's has.
+describe("a press held in a wide total (Chromium)", { skip: !inChromium }, () => {
+    test("while the press that brings the focus is held, the fitted total stays drawn", async () => {
+        const { context, page } = await openForm();
+        await compute(page, { Text1: "99999", Text2: "3" });
+        const clip = await rectOf(page, "Text5");
+        await page.mouse.move(clip.x + clip.width / 2, clip.y + clip.height / 2);
+        await page.mouse.down();
+        await waitUntil(page, () => document.activeElement?.id === "Text5", undefined, {
+            what: "the focus in Text5 with the press held",
+        });
+        const drawn = () => !document.getElementById("Text5-shown").hidden;
+        assert.ok(await page.evaluate(drawn), "the box shows its own text, cut, under the press");
+        await page.mouse.up();
+        await waitUntil(page, wholeAndFitted, undefined, {
+            what: "the whole total selected and drawn fitted",
+        });
+        await context.close();
+    });
+});
+
 // A right press needs the driver's own mouse, which Chromium's has.
 describe("a right press into a wide total (Chromium)", { skip: !inChromium }, () => {
     test("the right press that brings the focus selects the whole total, for the menu's Copy", async () => {
