@@ -200,6 +200,14 @@ describe("what the result box says", () => {
             page.evaluate(() => document.getElementById("announce").textContent.trim());
         await page.click("#Command1");
         assert.equal(await announced(), `${resultName()} 508.92`);
+        // The same total again is said again: the live region's text changes, by a space alone.
+        const first = await page.evaluate(() => document.getElementById("announce").textContent);
+        await page.click("#Command1");
+        assert.equal(await announced(), `${resultName()} 508.92`);
+        assert.notEqual(
+            await page.evaluate(() => document.getElementById("announce").textContent),
+            first,
+        );
         await typeInto(page, "Text1", "1e200");
         await page.click("#Command1");
         // The reason first, and the old total not as though it were the answer.
@@ -241,6 +249,19 @@ describe("what the result box says", () => {
 });
 
 describe("the reason, as text in the page", () => {
+    test("after a press that gave no total, the result box's, also by a box without a reason", async () => {
+        const { context, page } = await openForm();
+        await page.click("#Command1");
+        await typeInto(page, "Text1", "1e200");
+        await page.click("#Command1");
+        await page.click("#Text2");
+        assert.equal(
+            await page.evaluate(() => document.getElementById("reason").innerText.trim()),
+            overflowCue(),
+        );
+        await context.close();
+    });
+
     for (const viewport of [
         { width: 800, height: 600 },
         { width: 390, height: 844 },
