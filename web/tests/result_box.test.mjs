@@ -201,6 +201,14 @@ describe("what the result box says", () => {
             page.evaluate(() => document.getElementById("announce").textContent.trim());
         await page.click("#Command1");
         assert.equal(await announced(), `${resultName()} 508.92`);
+        // The same total again is said again: the live region's text changes, by a space alone.
+        const first = await page.evaluate(() => document.getElementById("announce").textContent);
+        await page.click("#Command1");
+        assert.equal(await announced(), `${resultName()} 508.92`);
+        assert.notEqual(
+            await page.evaluate(() => document.getElementById("announce").textContent),
+            first,
+        );
         await typeInto(page, "Text1", "1e200");
         await page.click("#Command1");
         // The reason first, and the old total not as though it were the answer.
@@ -242,6 +250,19 @@ describe("what the result box says", () => {
 });
 
 describe("the reason, as text in the page", () => {
+    test("after a press that gave no total, the result box's, also by a box without a reason", async () => {
+        const { context, page } = await openForm();
+        await page.click("#Command1");
+        await typeInto(page, "Text1", "1e200");
+        await page.click("#Command1");
+        await page.click("#Text2");
+        assert.equal(
+            await page.evaluate(() => document.getElementById("reason").innerText.trim()),
+            overflowCue(),
+        );
+        await context.close();
+    });
+
     for (const viewport of [
         { width: 800, height: 600 },
         { width: 390, height: 844 },
@@ -536,6 +557,27 @@ describe("a tap into a wide total (Chromium)", { skip: !inChromium }, () => {
             await page.evaluate(() => document.getElementById("Text5-shown").textContent),
             /^2\.[0-9]*E\+10$/,
         );
+        await context.close();
+    });
+});
+
+// Holding a press down needs the driver's own mouse, which Chromium's has.
+describe("a press held in a wide total (Chromium)", { skip: !inChromium }, () => {
+    test("while the press that brings the focus is held, the fitted total stays drawn", async () => {
+        const { context, page } = await openForm();
+        await compute(page, { Text1: "99999", Text2: "3" });
+        const clip = await rectOf(page, "Text5");
+        await page.mouse.move(clip.x + clip.width / 2, clip.y + clip.height / 2);
+        await page.mouse.down();
+        await waitUntil(page, () => document.activeElement?.id === "Text5", undefined, {
+            what: "the focus in Text5 with the press held",
+        });
+        const drawn = () => !document.getElementById("Text5-shown").hidden;
+        assert.ok(await page.evaluate(drawn), "the box shows its own text, cut, under the press");
+        await page.mouse.up();
+        await waitUntil(page, wholeAndFitted, undefined, {
+            what: "the whole total selected and drawn fitted",
+        });
         await context.close();
     });
 });
