@@ -258,7 +258,7 @@ describe("the reason, as text in the page", () => {
         await page.click("#Text2");
         assert.equal(
             await page.evaluate(() => document.getElementById("reason").innerText.trim()),
-            overflowCue(),
+            overflowReason(),
         );
         await context.close();
     });
