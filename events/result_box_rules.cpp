@@ -9,7 +9,7 @@
 FittedTotal FitTotal(const std::string &total, double ownPointSize, const FitsAtSize &fitsAt)
 {
     if (total.empty() || fitsAt(total, ownPointSize))
-        return {ownPointSize, total};
+        return {ownPointSize, total, false, true};
     constexpr double kStep = 0.25;
     const double smallest = std::min(ownPointSize, kSmallestTotalPointSize);
     const auto sizeAt = [&](int step) { return std::max(ownPointSize - step * kStep, smallest); };

@@ -6,14 +6,16 @@
 
 // What the result box draws and says, for both front ends; each front end only measures and draws.
 
-// A total as the result box draws it: a size in points and the text drawn at that size; wider
-// where even the shortest form is too wide for the box at that size (a reader's minimum font
-// size, an unusually wide face), to be drawn narrowed to the box's room, never cut.
+// A total as the result box draws it: a size in points and the text drawn at that size; whole
+// where that is the whole total in the box's own size; wider where even the shortest form is too
+// wide for the box at that size (a reader's minimum font size, an unusually wide face), to be
+// drawn narrowed to the box's room, never cut.
 struct FittedTotal
 {
     double pointSize;
     std::string text;
     bool wider = false;
+    bool whole = false;
 };
 
 // Whether a text, drawn in the result box's face at a size in points, fits inside the box.

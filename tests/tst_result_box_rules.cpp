@@ -89,6 +89,8 @@ void TestResultBoxRules::fitTotal()
     QCOMPARE(fitted.pointSize, pointSize);
     QCOMPARE(QString::fromStdString(fitted.text), shown);
     QCOMPARE(fitted.wider, wider);
+    // Whole: the total itself in the box's own size, which the box then draws as any other.
+    QCOMPARE(fitted.whole, pointSize == ownPointSize && shown == total);
 }
 
 // Whatever the total and the room: the total drawn whole fits at its size, and a quarter point

@@ -23,9 +23,10 @@
 //   calculator.delete()    frees the calculator (embind's rule for every bound object).
 //
 //   core.resultBox() -> "Text5"   the box that shows the total
-//   core.fitTotal(total, ownPointSize, fitsAt) -> { pointSize, text, wider }
-//       the total as the result box draws it (FitTotal in events/result_box_rules.h), wider where
-//       even that form does not fit and is drawn narrowed; fitsAt is a JS function
+//   core.fitTotal(total, ownPointSize, fitsAt) -> { pointSize, text, wider, whole }
+//       the total as the result box draws it (FitTotal in events/result_box_rules.h): whole where
+//       it is the whole total in the box's own size, wider where even the shortest form does not
+//       fit and is drawn narrowed; fitsAt is a JS function
 //       (text, pointSize) => boolean: whether the text, drawn in the box's face at that size in
 //       points, fits inside the box.
 //   core.drawsFittedTotal({ focused, hasSelection, selectedWhole, fitsWhole }) -> boolean
@@ -123,6 +124,7 @@ val fitTotal(const std::string &total, double ownPointSize, val fitsAt)
     shown.set("pointSize", fitted.pointSize);
     shown.set("text", fitted.text);
     shown.set("wider", fitted.wider);
+    shown.set("whole", fitted.whole);
     return shown;
 }
 

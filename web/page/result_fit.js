@@ -45,12 +45,7 @@ export function totalFitter(core, result, shown) {
         const { width, room } = fit.wider ? measureInBox(shown, fit.text, fit.pointSize) : {};
         const squeeze = fit.wider ? Math.min(1, room / width) : 1;
         shown.hidden = wasHidden;
-        fitted = {
-            key,
-            ...fit,
-            squeeze,
-            whole: fit.text === text && fit.pointSize === ownPointSize,
-        };
+        fitted = { key, ...fit, squeeze };
         return fitted;
     }
     const forget = () => {

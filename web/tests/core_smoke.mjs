@@ -201,13 +201,17 @@ check("the shorter forms of fitTotal, with a character-count measure", () => {
         pointSize: 7,
         text: "-7…E-299",
         wider: true,
+        whole: false,
     });
     assert.deepEqual(core.fitTotal("7.85375E+299", 9, fits(1)), {
         pointSize: 7,
         text: "7…E+299",
         wider: true,
+        whole: false,
     });
     assert.equal(core.fitTotal("7.85375E+299", 9, fits(9)).wider, false);
+    assert.equal(core.fitTotal("508.92", 9, fits(6)).whole, true);
+    assert.equal(core.fitTotal("837832689.87", 9, fits(11)).whole, false);
     assert.equal(shortenedTotal("", fits(0)), "");
 });
 
