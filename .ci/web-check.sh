@@ -1,7 +1,7 @@
 #!/bin/bash
 # CI: the web edition. The README's web command builds the page and serves it with nginx on
 # 127.0.0.1:8000; here it runs in the background until the page answers, its files are checked
-# for the headers that the shipped configuration sends (web/server/check_served.py: types,
+# for the headers that the shipped configuration sends (web/tests/check_served.py: types,
 # policy, cache lifetimes, precompressed text), and it is stopped then. The web test command
 # builds the same with its tests (the core under Node, the differential test where the build
 # registers it, the page and the single file in Chromium, Firefox ESR and WebKit) and runs them;
@@ -43,7 +43,7 @@ then
     cat "$log" >&2
     exit 1
 fi
-if ! python3 web/server/check_served.py --origin http://127.0.0.1:8000; then
+if ! python3 web/tests/check_served.py --origin http://127.0.0.1:8000; then
     cat "$log" >&2
     exit 1
 fi
@@ -55,5 +55,5 @@ command=$(sed -n '/<!-- web-test-command -->/{n;n;p;}' README.md)
 echo "+ $command"
 bash -euo pipefail -c "$command"
 
-echo "+ node web/tests/web_bench.mjs"
-node web/tests/web_bench.mjs || echo "The web benchmark did not finish (it fails no build)"
+echo "+ node web/bench/web_bench.mjs"
+node web/bench/web_bench.mjs || echo "The web benchmark did not finish (it fails no build)"

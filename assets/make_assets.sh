@@ -245,7 +245,7 @@ done
 
 # ---------------------------------------------------------------------------
 # Font - Noto Serif CJK SC Regular cut down to every CJK character that the
-# window's sources hold (captions, accessible names, cue texts), plus U+0020.
+# window's sources hold (captions, accessible names, reasons), plus U+0020.
 # The characters are read from window/ rather than listed here, so a new text
 # is covered by the next run. Face 2 of the collection is "Noto Serif CJK SC".
 #
@@ -256,7 +256,7 @@ SOURCE_FONT=/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc
 CHARACTERS="$("$PY" - "$HERE/../events" "$HERE/../window" <<'PYEOF'
 import pathlib, re, sys
 # CJK radicals, punctuation, kana and ideographs; compatibility ideographs and
-# forms; full-width forms (the cue texts' comma); the supplementary ideographs
+# forms; full-width forms (the reasons' comma); the supplementary ideographs
 cjk = re.compile("[\u2e80-\u9fff\uf900-\ufaff\ufe30-\ufe4f\uff00-\uffef"
                  "\U00020000-\U0003ffff]")
 found = set()

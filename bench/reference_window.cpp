@@ -3,7 +3,6 @@
 // what any Qt program with this window costs, to hold the program's start-up against.
 #include "events/accessible_names.h"
 #include "events/form8_events.h"
-#include "window/box_object_name.h"
 #include "window/pixel_geometry.h"
 
 #include <QApplication>
@@ -51,10 +50,10 @@ int main(int argc, char *argv[])
     }
     // The start texts, so both windows draw the same digits.
     for (const InputBox &input : kInputBoxes) {
-        window.findChild<QLineEdit *>(BoxObjectName(input.box))
+        window.findChild<QLineEdit *>(QString::fromUtf8(input.box.Name()))
             ->setText(QString::fromUtf8(input.startText.data(), qsizetype(input.startText.size())));
     }
-    window.findChild<QLineEdit *>(BoxObjectName(Box::Text1))->setFocus();
+    window.findChild<QLineEdit *>(QStringLiteral("Text1"))->setFocus();
     window.show();
     return app.exec();
 }

@@ -1,7 +1,6 @@
 // How fast the window answers, in process, on the offscreen platform: a keystroke until its value
 // is stored, a Click until Text5 holds the total, and the Change of a box holding long texts.
 #include "events/form8_events.h"
-#include "window/box_object_name.h"
 #include "window/form8.h"
 
 #include <QApplication>
@@ -33,7 +32,7 @@ Form8 &Window()
 
 QLineEdit *BoxOf(Box box)
 {
-    return Window().findChild<QLineEdit *>(BoxObjectName(box));
+    return Window().findChild<QLineEdit *>(QString::fromUtf8(box.Name()));
 }
 
 // Counts the paint events of one widget, to wait until a change is on the screen.
@@ -68,7 +67,7 @@ bool ProcessUntilPainted(const PaintCounter &counter, int before)
 // stores the new diameter.
 void TypeAndErase(benchmark::State &state, bool untilPainted)
 {
-    QLineEdit *box = BoxOf(Box::Text1);
+    QLineEdit *box = BoxOf(Box("Text1"));
     box->setText(QStringLiteral("18"));
     box->setFocus();
     box->end(false);
@@ -103,9 +102,9 @@ void BM_KeystrokeToPaintedBox(benchmark::State &state)
 void ClickForTotal(benchmark::State &state, bool untilPainted)
 {
     Window();
-    BoxOf(Box::Text1)->setText(QStringLiteral("18"));
-    QLineEdit *count = BoxOf(Box::Text2);
-    QLineEdit *total = BoxOf(Box::Text5);
+    BoxOf(Box("Text1"))->setText(QStringLiteral("18"));
+    QLineEdit *count = BoxOf(Box("Text2"));
+    QLineEdit *total = BoxOf(Box("Text5"));
     auto *button = Window().findChild<QPushButton *>(QStringLiteral("Command1"));
     total->clear(); // so that the first Click changes it too
     const PaintCounter counter(total);
@@ -164,7 +163,7 @@ void BM_WindowChange(benchmark::State &state)
     const bool junk = state.range(1) != 0;
     const std::array texts = {QString::fromStdString(LongText(bytes, junk, '1')),
         QString::fromStdString(LongText(bytes, junk, '2'))};
-    QLineEdit *box = BoxOf(Box::Text1);
+    QLineEdit *box = BoxOf(Box("Text1"));
     // Every timed Change replaces a long text with another: the box already holds one.
     box->setText(texts[1]);
     std::size_t next = 0;
@@ -183,14 +182,14 @@ void BM_WindowChange(benchmark::State &state)
 class HeldTexts : public WindowTexts
 {
 public:
-    std::string Text(Box box) const override { return m_texts[static_cast<std::size_t>(box)]; }
-    void SetText(Box box, const std::string &text) override
-    {
-        m_texts[static_cast<std::size_t>(box)] = text;
-    }
+    std::string Text(Box box) const override { return m_texts[box.Index()]; }
+    void SetText(Box box, const std::string &text) override { m_texts[box.Index()] = text; }
+    void ShowStart(Box) override { }
+    void ShowReason(Box, const std::string &) override { }
+    void Announce(const std::string &) override { }
 
 private:
-    std::array<std::string, 7> m_texts;
+    std::array<std::string, kBoxCount> m_texts;
 };
 
 void BM_EventsChange(benchmark::State &state)
@@ -203,9 +202,9 @@ void BM_EventsChange(benchmark::State &state)
     Form8Events events(model, window);
     std::size_t next = 0;
     for (auto _ : state) {
-        window.SetText(Box::Text1, texts[next]);
+        window.SetText(Box("Text1"), texts[next]);
         next ^= 1;
-        benchmark::DoNotOptimize(events.Change(Box::Text1));
+        benchmark::DoNotOptimize(events.Change(Box("Text1")));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<benchmark::IterationCount>(bytes));
 }

@@ -65,11 +65,9 @@ std::string AccessibleName(const Control &control)
     return name;
 }
 
-std::string ClickAnnouncement(const std::string &clickCue, const std::string &total)
+std::string ClickAnnouncement(const std::string &clickReason, const std::string &total)
 {
-    if (!clickCue.empty())
-        return clickCue;
-    const auto *result = std::find_if(std::begin(kControls), std::end(kControls),
-        [](const Control &control) { return control.name == BoxName(Box::Text5); });
-    return AccessibleName(*result) + ' ' + total;
+    if (!clickReason.empty())
+        return clickReason;
+    return AccessibleName(kResultBox.Row()) + ' ' + total;
 }

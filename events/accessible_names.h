@@ -1,7 +1,6 @@
 #pragma once
 
-#include "events/window_texts.h"
-#include "form/control_table.h"
+#include "form/boxes.h"
 
 #include <string>
 #include <string_view>
@@ -18,5 +17,5 @@ std::string AccessibleName(const Control &control);
 
 // What a screen reader hears after each press of the button, for every front end: the result
 // box's name and the new total ("最终钢筋面积 508.92"), or, where the press gave no total, the
-// reason alone (the result box's cue after the Click), never the box's old text as if new.
-std::string ClickAnnouncement(const std::string &clickCue, const std::string &total);
+// reason alone (the result box's reason after the Click), never the box's old text as if new.
+std::string ClickAnnouncement(const std::string &clickReason, const std::string &total);

@@ -9,7 +9,7 @@
 FittedTotal FitTotal(const std::string &total, double ownPointSize, const FitsAtSize &fitsAt)
 {
     if (total.empty() || fitsAt(total, ownPointSize))
-        return {ownPointSize, total};
+        return {ownPointSize, total, false, true};
     constexpr double kStep = 0.25;
     const double smallest = std::min(ownPointSize, kSmallestTotalPointSize);
     const auto sizeAt = [&](int step) { return std::max(ownPointSize - step * kStep, smallest); };
@@ -33,9 +33,15 @@ FittedTotal FitTotal(const std::string &total, double ownPointSize, const FitsAt
     return {smallest, std::move(shown), wider};
 }
 
-bool DrawsFittedTotal(bool focused, bool hasSelection, bool selectedWhole)
+bool DrawsFittedTotal(const ResultBoxState &box)
 {
-    return selectedWhole || !(focused || hasSelection);
+    return !box.fitsWhole && (box.selectedWhole || !(box.focused || box.hasSelection));
+}
+
+bool WholeTextSelected(
+    std::ptrdiff_t length, std::ptrdiff_t selectionStart, std::ptrdiff_t selectionEnd)
+{
+    return length > 0 && selectionStart == 0 && selectionEnd == length;
 }
 
 bool PressSelectsWholeTotal(bool hadFocus)
@@ -43,9 +49,9 @@ bool PressSelectsWholeTotal(bool hadFocus)
     return !hadFocus;
 }
 
-ResultHint HintForResult(const std::string &cue, const std::string &total, bool drawnWhole)
+std::string ResultToolTip(const std::string &reason, const std::string &total, bool drawnWhole)
 {
     if (drawnWhole || total.empty())
-        return {cue, cue};
-    return {cue.empty() ? total : cue + '\n' + total, cue};
+        return reason;
+    return reason.empty() ? total : reason + '\n' + total;
 }

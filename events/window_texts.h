@@ -1,38 +1,26 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <optional>
+#include "form/boxes.h"
+
 #include <string>
-#include <string_view>
 
-// The window's text boxes; Text5 shows the total.
-enum class Box { Text1, Text2, Text3, Text4, Text5, Text6, Text7 };
-
-// Each box's control name, by which every front end and test names it.
-inline constexpr std::array<std::string_view, 7> kBoxNames = {
-    "Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7"};
-
-constexpr std::string_view BoxName(Box box)
-{
-    return kBoxNames[static_cast<std::size_t>(box)];
-}
-
-constexpr std::optional<Box> BoxNamed(std::string_view name)
-{
-    for (std::size_t i = 0; i < kBoxNames.size(); ++i)
-        if (name == kBoxNames[i])
-            return static_cast<Box>(i);
-    return std::nullopt;
-}
-
-// What the event procedures need of the window, and nothing more.
+// What the event procedures need of a window, and nothing more: its boxes' texts, and what it
+// shows about them. The procedures decide; the window only shows. It raises no event of its own
+// from these: the procedures run a box's Change themselves after replacing its text.
 class WindowTexts
 {
 public:
     virtual ~WindowTexts() = default;
 
+    // The box's whole text.
     virtual std::string Text(Box box) const = 0;
-    // When the text differs, raises the box's Change and runs it to its end before returning.
+    // Replaces the box's text with a different one.
     virtual void SetText(Box box, const std::string &text) = 0;
+    // Puts the caret at the start of the box's text and scrolls there.
+    virtual void ShowStart(Box box) = 0;
+    // Marks the box with the reason its text is not what the calculation uses, as its tooltip and
+    // its description to screen readers; an empty reason takes the mark away.
+    virtual void ShowReason(Box box, const std::string &reason) = 0;
+    // Says the words to a screen reader, as news, even where they are the words it said last.
+    virtual void Announce(const std::string &words) = 0;
 };

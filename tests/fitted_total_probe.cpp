@@ -1,7 +1,6 @@
 #include "app/platform_choice.h"
 #include "tests/drawn_text.h"
 #include "tests/total_reading.h"
-#include "window/box_object_name.h"
 #include "window/form8.h"
 
 #include <QApplication>
@@ -67,9 +66,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     Form8 window;
     window.show();
-    auto *diameter = window.findChild<QLineEdit *>(BoxObjectName(Box::Text1));
-    auto *count = window.findChild<QLineEdit *>(BoxObjectName(Box::Text2));
-    auto *result = window.findChild<QLineEdit *>(BoxObjectName(Box::Text5));
+    auto *diameter = window.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    auto *count = window.findChild<QLineEdit *>(QStringLiteral("Text2"));
+    auto *result = window.findChild<QLineEdit *>(QStringLiteral("Text5"));
     auto *button = window.findChild<QPushButton *>(QStringLiteral("Command1"));
     QStringList arguments = QApplication::arguments().mid(1);
     const bool click = !arguments.isEmpty() && arguments.first() == QStringLiteral("--click");

@@ -1,6 +1,6 @@
 // The window against Form8 as it must look (form8_as_designed.json, typed in from the design),
 // never against the control table it is built from: a wrong number in that table fails here.
-#include "events/input_cues.h"
+#include "events/reasons.h"
 #include "tests/form8_as_designed.h"
 #include "window/form8.h"
 

@@ -1,7 +1,7 @@
 // A box marked where its text is no number it can use, and the result box where the total
 // overflows: the mark, its reason, and when they show.
 
-#include "events/input_cues.h"
+#include "events/reasons.h"
 #include "tests/drawn_text.h"
 #include "tests/form8_fixture.h"
 

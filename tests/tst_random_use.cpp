@@ -5,7 +5,6 @@
 // A failure names the seed and the step; QUILLOMET_SEED=<seed> replays the same run.
 #include "tests/reference/reference_number.h"
 #include "tests/reference/reference_total.h"
-#include "window/box_object_name.h"
 #include "window/form8.h"
 
 #include <QApplication>
@@ -51,7 +50,7 @@ struct Gesture
     Qt::Key key = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QString text; // the character of a typed Key or a Commit, the clipboard's text for a Paste
-    Box box = Box::Text1; // for ClickBox
+    Box box = Box("Text1"); // for ClickBox
     int x = 0; // for ClickBox, from the box's left edge
 
     QString Describe() const
@@ -66,7 +65,9 @@ struct Gesture
         case Paste:
             return QStringLiteral("Ctrl+V of \"%1\"").arg(text);
         case ClickBox:
-            return QStringLiteral("click into %1 at x=%2").arg(BoxObjectName(box)).arg(x);
+            return QStringLiteral("click into %1 at x=%2")
+                .arg(QString::fromUtf8(box.Name()))
+                .arg(x);
         case ClickButton:
             return QStringLiteral("click on Command1");
         }
@@ -97,7 +98,7 @@ private:
 
     static Gesture KeyOf(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        return {Gesture::Key, key, modifiers, {}, Box::Text1, 0};
+        return {Gesture::Key, key, modifiers, {}, Box("Text1"), 0};
     }
 
     // One character as the user types it: ASCII from the keyboard, the rest from the input
@@ -105,10 +106,10 @@ private:
     static Gesture Typing(QChar c)
     {
         if (c.unicode() >= 0x80)
-            return {Gesture::Commit, Qt::Key_unknown, Qt::NoModifier, QString(c), Box::Text1, 0};
+            return {Gesture::Commit, Qt::Key_unknown, Qt::NoModifier, QString(c), Box("Text1"), 0};
         // QTest finds the key for an ASCII character; Space is the one that matters here.
         const Qt::Key key = c == u' ' ? Qt::Key_Space : Qt::Key_unknown;
-        return {Gesture::Key, key, Qt::NoModifier, QString(c), Box::Text1, 0};
+        return {Gesture::Key, key, Qt::NoModifier, QString(c), Box("Text1"), 0};
     }
 
     QChar AnyCharacter()
@@ -215,7 +216,7 @@ private:
             if (Chance(25))
                 pasted += AnyCharacter();
             m_plan.push_back(
-                {Gesture::Paste, Qt::Key_V, Qt::ControlModifier, pasted, Box::Text1, 0});
+                {Gesture::Paste, Qt::Key_V, Qt::ControlModifier, pasted, Box("Text1"), 0});
         } else if (roll < 70) {
             m_plan.push_back(KeyOf(Qt::Key_A, Qt::ControlModifier));
             for (const QChar c : NumberText())
@@ -226,10 +227,11 @@ private:
             m_plan.push_back(KeyOf(Qt::Key_Backtab, Qt::ShiftModifier));
         } else if (roll < 86) {
             m_plan.push_back({Gesture::ClickBox, Qt::Key_unknown, Qt::NoModifier, {},
-                static_cast<Box>(Below(static_cast<int>(kBoxNames.size()))), 2 + Below(60)});
+                Box::At(static_cast<std::size_t>(Below(static_cast<int>(kBoxCount)))),
+                2 + Below(60)});
         } else if (roll < 94) {
             m_plan.push_back(
-                {Gesture::ClickButton, Qt::Key_unknown, Qt::NoModifier, {}, Box::Text1, 0});
+                {Gesture::ClickButton, Qt::Key_unknown, Qt::NoModifier, {}, Box("Text1"), 0});
         } else if (roll < 98 || buttonHasFocus) {
             m_plan.push_back(Typing(' '));
         } else {
@@ -334,7 +336,7 @@ void TestRandomUse::randomUseMatchesReference()
             QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
             break;
         case Gesture::ClickBox: {
-            auto *box = window.findChild<QLineEdit *>(BoxObjectName(gesture.box));
+            auto *box = window.findChild<QLineEdit *>(QString::fromUtf8(gesture.box.Name()));
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(gesture.x, box->height() / 2));
             break;
         }

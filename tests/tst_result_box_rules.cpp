@@ -33,9 +33,11 @@ private slots:
     void fitTotalTakesTheLargestSizeThatFits();
     void drawsFittedTotal_data();
     void drawsFittedTotal();
+    void wholeTextSelected_data();
+    void wholeTextSelected();
     void pressSelectsWholeTotal();
-    void hintForResult_data();
-    void hintForResult();
+    void resultToolTip_data();
+    void resultToolTip();
 };
 
 void TestResultBoxRules::fitTotal_data()
@@ -87,6 +89,8 @@ void TestResultBoxRules::fitTotal()
     QCOMPARE(fitted.pointSize, pointSize);
     QCOMPARE(QString::fromStdString(fitted.text), shown);
     QCOMPARE(fitted.wider, wider);
+    // Whole: the total itself in the box's own size, which the box then draws as any other.
+    QCOMPARE(fitted.whole, pointSize == ownPointSize && shown == total);
 }
 
 // Whatever the total and the room: the total drawn whole fits at its size, and a quarter point
@@ -124,13 +128,17 @@ void TestResultBoxRules::drawsFittedTotal_data()
     QTest::addColumn<bool>("focused");
     QTest::addColumn<bool>("hasSelection");
     QTest::addColumn<bool>("selectedWhole");
+    QTest::addColumn<bool>("fitsWhole");
     QTest::addColumn<bool>("draws");
-    QTest::newRow("left alone") << false << false << false << true;
-    QTest::newRow("the caret in it") << true << false << false << false;
-    QTest::newRow("a part selected") << true << true << false << false;
-    QTest::newRow("a part selected, the focus elsewhere") << false << true << false << false;
-    QTest::newRow("all selected") << true << true << true << true;
-    QTest::newRow("all selected, the focus elsewhere") << false << true << true << true;
+    QTest::newRow("left alone") << false << false << false << false << true;
+    QTest::newRow("the caret in it") << true << false << false << false << false;
+    QTest::newRow("a part selected") << true << true << false << false << false;
+    QTest::newRow("a part selected, the focus elsewhere")
+        << false << true << false << false << false;
+    QTest::newRow("all selected") << true << true << true << false << true;
+    QTest::newRow("all selected, the focus elsewhere") << false << true << true << false << true;
+    QTest::newRow("left alone, fitting whole") << false << false << false << true << false;
+    QTest::newRow("all selected, fitting whole") << true << true << true << true << false;
 }
 
 void TestResultBoxRules::drawsFittedTotal()
@@ -138,8 +146,32 @@ void TestResultBoxRules::drawsFittedTotal()
     QFETCH(bool, focused);
     QFETCH(bool, hasSelection);
     QFETCH(bool, selectedWhole);
+    QFETCH(bool, fitsWhole);
     QFETCH(bool, draws);
-    QCOMPARE(DrawsFittedTotal(focused, hasSelection, selectedWhole), draws);
+    QCOMPARE(DrawsFittedTotal({focused, hasSelection, selectedWhole, fitsWhole}), draws);
+}
+
+void TestResultBoxRules::wholeTextSelected_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("all of 508.92") << 6 << 0 << 6 << true;
+    QTest::newRow("the caret at the start") << 6 << 0 << 0 << false;
+    QTest::newRow("all but the last digit") << 6 << 0 << 5 << false;
+    QTest::newRow("all but the first digit") << 6 << 1 << 6 << false;
+    QTest::newRow("an empty box") << 0 << 0 << 0 << false;
+    QTest::newRow("no selection at all") << 6 << -1 << -1 << false;
+}
+
+void TestResultBoxRules::wholeTextSelected()
+{
+    QFETCH(int, length);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(bool, whole);
+    QCOMPARE(WholeTextSelected(length, start, end), whole);
 }
 
 void TestResultBoxRules::pressSelectsWholeTotal()
@@ -148,41 +180,35 @@ void TestResultBoxRules::pressSelectsWholeTotal()
     QVERIFY(!PressSelectsWholeTotal(true)); // a press into the focused box places the caret
 }
 
-void TestResultBoxRules::hintForResult_data()
+void TestResultBoxRules::resultToolTip_data()
 {
-    QTest::addColumn<QString>("cue");
+    QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("total");
     QTest::addColumn<bool>("drawnWhole");
     QTest::addColumn<QString>("toolTip");
-    QTest::addColumn<QString>("description");
     QTest::newRow("nothing to say") << ""
-                                    << "508.92" << true << ""
-                                    << "";
-    QTest::newRow("drawn smaller: the whole total") << ""
-                                                    << "23560778777.36" << false << "23560778777.36"
-                                                    << "";
-    QTest::newRow("a cue, drawn whole") << "结果超出数值范围"
-                                        << "508.92" << true << "结果超出数值范围"
-                                        << "结果超出数值范围";
-    QTest::newRow("a cue, then the whole total")
+                                    << "508.92" << true << "";
+    QTest::newRow("drawn smaller: the whole total")
+        << ""
+        << "23560778777.36" << false << "23560778777.36";
+    QTest::newRow("a reason, drawn whole") << "结果超出数值范围"
+                                           << "508.92" << true << "结果超出数值范围";
+    QTest::newRow("a reason, then the whole total")
         << "结果超出数值范围"
-        << "23560778777.36" << false << "结果超出数值范围\n23560778777.36"
-        << "结果超出数值范围";
-    QTest::newRow("a cue, no total") << "结果超出数值范围"
-                                     << "" << false << "结果超出数值范围"
-                                     << "结果超出数值范围";
+        << "23560778777.36" << false << "结果超出数值范围\n23560778777.36";
+    QTest::newRow("a reason, no total") << "结果超出数值范围"
+                                        << "" << false << "结果超出数值范围";
 }
 
-void TestResultBoxRules::hintForResult()
+void TestResultBoxRules::resultToolTip()
 {
-    QFETCH(QString, cue);
+    QFETCH(QString, reason);
     QFETCH(QString, total);
     QFETCH(bool, drawnWhole);
     QFETCH(QString, toolTip);
-    QFETCH(QString, description);
-    const ResultHint hint = HintForResult(cue.toStdString(), total.toStdString(), drawnWhole);
-    QCOMPARE(QString::fromStdString(hint.toolTip), toolTip);
-    QCOMPARE(QString::fromStdString(hint.description), description);
+    QCOMPARE(QString::fromStdString(
+                 ResultToolTip(reason.toStdString(), total.toStdString(), drawnWhole)),
+        toolTip);
 }
 
 QTEST_APPLESS_MAIN(TestResultBoxRules)

@@ -195,16 +195,16 @@ void TestWindowFonts::shownTextsHaveRealGlyphs_data()
     QTest::addColumn<bool>("click");
     QTest::addColumn<QString>("cued");
     QTest::newRow("captions") << QString() << QString() << false << QString();
-    QTest::newRow("cue of a diameter that is no number") << "Text1"
-                                                         << "18mm" << false << "Text1";
-    QTest::newRow("cue of a count out of range") << "Text4"
-                                                 << "40000" << false << "Text4";
-    QTest::newRow("cue of a total that overflows") << "Text1"
-                                                   << "1e200" << true << "Text5";
+    QTest::newRow("reason of a diameter that is no number") << "Text1"
+                                                            << "18mm" << false << "Text1";
+    QTest::newRow("reason of a count out of range") << "Text4"
+                                                    << "40000" << false << "Text4";
+    QTest::newRow("reason of a total that overflows") << "Text1"
+                                                      << "1e200" << true << "Text5";
 }
 
 // Every character is drawn from a face that holds it: none is an empty box. The Chinese ones come
-// from the shipped face, the Latin ones of a cue from the system's own font.
+// from the shipped face, the Latin ones of a reason from the system's own font.
 void TestWindowFonts::shownTextsHaveRealGlyphs()
 {
     QFETCH(QString, box);
@@ -255,7 +255,7 @@ void TestWindowFonts::shownTextsHaveRealGlyphs()
 void TestWindowFonts::toolTipsAndBoxesKeepTheSystemFont()
 {
     m_window->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("x"));
-    const QFont tip = QToolTip::font(); // as the first cue left it
+    const QFont tip = QToolTip::font(); // as the first reason left it
     QCOMPARE(tip.families().first(), m_systemToolTipFont.families().first());
     QCOMPARE(tip.pointSizeF(), m_systemToolTipFont.pointSizeF());
     QCOMPARE(tip.weight(), m_systemToolTipFont.weight());

@@ -11,7 +11,7 @@ The headless backend has no input devices, so the boxes get their texts through 
 EditableText and the button its press through its AT-SPI action; names, roles and texts are read
 back through AT-SPI. weston-screenshooter pictures show what weston draws: that the title bar has
 a close button and no maximize button (a plain X11 window shown first proves that weston draws
-one where it is allowed), that the client area is 356 x 333 and shows the program's picture, the cue
+one where it is allowed), that the client area is 356 x 333 and shows the program's picture, the reason
 on a box that is not a number, and that a larger window moves nothing. The X11 window's
 properties tell any window manager the same: no maximize function or button, the program's own
 icon, and the class that links it to the desktop entry (weston 10 draws its own icon in every

@@ -15,8 +15,10 @@
 //   labelPointSize, buttonPointSize     the captions' sizes in points
 //   smallestTotalPointSize              the type a wide total shrinks to at the least
 //   colours { controlFace, selection, markBackground, markText }            "#rrggbb"
-//   cueWords { notANumber, beyondCalculation, countOutOfRange, stillInUse,
-//              totalOutOfRange, showingPrevious }                the words the cues are made of
+//   reasonWords { notANumber, beyondCalculation, countOutOfRange, stillInUse,
+//                 totalOutOfRange, showingPrevious }          the words the reasons are made of
+//   resultBox "Text5"                   the box that shows the total and feeds no value
+//   firstFocus "Text1"                  the box with the focus at the start, its text selected
 //   startTexts { "Text1": "18", ... }   the six input boxes' start texts, as Load fills them
 //   iconSizes [16, ..., 256]            the sizes of assets/icon-<size>.png that the desktop uses
 //   webIconSizes [512]                  the larger ones that only the web page's manifest lists
@@ -31,9 +33,9 @@
 //              }, ... ]                 in the table's order (labels lie beneath the rest)
 #include "events/accessible_names.h"
 #include "events/form8_events.h"
-#include "events/input_cues.h"
+#include "events/reasons.h"
 #include "events/shortened_total.h"
-#include "events/window_texts.h"
+#include "form/boxes.h"
 #include "form/control_table.h"
 #include "model/float_chars.h"
 
@@ -123,7 +125,7 @@ std::string Sizes(const int (&sizes)[N])
 std::string ControlJson(const Control &control)
 {
     std::string input = "null";
-    if (const std::optional<Box> box = BoxNamed(control.name))
+    if (const std::optional<Box> box = Box::Named(control.name))
         if (const std::optional<InputBox> feeds = InputFor(*box))
             input = "{ \"row\": " + std::to_string(feeds->row) + ", \"quantity\": "
                 + Quoted(feeds->quantity == Quantity::Diameter ? "diameter" : "count")
@@ -167,7 +169,7 @@ std::string FactsJson()
          << ", \"selection\": " << Colour(kSelection)
          << ", \"markBackground\": " << Colour(kMarkBackground)
          << ", \"markText\": " << Colour(kMarkText) << " },\n"
-         << "  \"cueWords\": {\n"
+         << "  \"reasonWords\": {\n"
          << "    \"notANumber\": " << Quoted(kNotANumber) << ",\n"
          << "    \"beyondCalculation\": " << Quoted(kBeyondCalculation) << ",\n"
          << "    \"countOutOfRange\": " << Quoted(kCountOutOfRange) << ",\n"
@@ -175,9 +177,11 @@ std::string FactsJson()
          << "    \"totalOutOfRange\": " << Quoted(kTotalOutOfRange) << ",\n"
          << "    \"showingPrevious\": " << Quoted(kShowingPrevious) << "\n"
          << "  },\n";
+    json << "  \"resultBox\": " << Quoted(kResultBox.Name())
+         << ", \"firstFocus\": " << Quoted(kFirstFocus.Name()) << ",\n";
     json << "  \"startTexts\": {";
     for (std::size_t i = 0; i < std::size(kInputBoxes); ++i)
-        json << (i ? ", " : " ") << Quoted(BoxName(kInputBoxes[i].box)) << ": "
+        json << (i ? ", " : " ") << Quoted(kInputBoxes[i].box.Name()) << ": "
              << Quoted(kInputBoxes[i].startText);
     json << " },\n"
          << "  \"iconSizes\": " << Sizes(kIconSizes) << ",\n"

@@ -17,7 +17,14 @@ export default [
             "no-var": "error",
         },
     },
-    { files: ["page/page.js"], languageOptions: { globals: globals.browser } },
+    // The page's modules, made one script by page/build/bundle.mjs, which sees the first name of
+    // a declaration only.
+    {
+        files: ["page/*.js"],
+        ignores: ["page/early.js", "page/sw.js"],
+        languageOptions: { globals: globals.browser },
+        rules: { "one-var": ["error", "never"] },
+    },
     // The start runs inline as a classic script.
     {
         files: ["page/early.js"],
@@ -35,4 +42,9 @@ export default [
         rules: { "no-var": "off", "no-redeclare": "off", "no-unused-vars": "off" },
     },
     { files: ["**/*.mjs"], languageOptions: { globals: { ...globals.node, ...globals.browser } } },
+    // Each function of the page's scripts and of the build's readable at once.
+    {
+        files: ["page/**/*.js", "page/**/*.mjs", "server/*.mjs"],
+        rules: { "max-lines-per-function": ["error", { max: 40 }] },
+    },
 ];

@@ -6,51 +6,45 @@
 // The API, as the page uses it; a box is named as in the control table, "Text1" ... "Text7":
 //
 //   new core.Calculator(page)
-//       page is a JS object with
+//       page is a JS object with the window's operations of events/window_texts.h:
 //         text(box) -> string        the box's whole text
-//         setText(box, text)         shows a text in the box (raising no event of its own)
-//         showCue(box, cue)          the box's cue (tooltip, accessible description and mark);
-//                                    an empty cue clears the mark
-//       A text the core sets in a box (at load, and the total at a click) goes through
-//       page.setText only when it differs from page.text(box), and that box's Change then runs
-//       to its end, cue included, before the call returns, as the desktop window's setText does:
-//       CuedWindow (events/cued_window.h), the path the tests' fake window and the differential
-//       program take too.
+//         setText(box, text)         shows a different text in the box (raising no event)
+//         showStart(box)             the caret at the text's start, scrolled there
+//         showReason(box, reason)    the box's reason (tooltip, description, visible line) and
+//                                    mark; an empty reason takes the mark away
+//         announce(words)            says the words to screen readers, as news each time
 //   calculator.load()      Form8's Load: fills the six input boxes with their start texts
-//                          (18, 2, 20, 0, 22, 0); each box's Change stores its value.
-//   calculator.change(box) the box's Change, then page.showCue(box, cue); call it on every
+//                          (18, 2, 20, 0, 22, 0), each stored by its Change.
+//   calculator.change(box) the box's Change, after the user changed its text: call it on every
 //                          `input` event outside an IME composition and on `compositionend`.
-//                          The result box Text5 feeds nothing: for it change does nothing.
-//   calculator.click()     Command1's Click: the total into Text5 when it is in range, then
-//                          page.showCue("Text5", cue); the cue says when the total is out of range.
+//                          A change of the result box makes what it shows the user's.
+//   calculator.click()     Command1's Click: the total into the result box when it is in range,
+//                          its reason, and the announcement.
 //   calculator.delete()    frees the calculator (embind's rule for every bound object).
 //
-//   core.fitTotal(total, ownPointSize, fitsAt) -> { pointSize, text, wider }
-//       the total as the result box draws it (FitTotal in events/result_box_rules.h), wider where
-//       even that form does not fit and is drawn narrowed; fitsAt is a JS function
+//   core.resultBox() -> "Text5"   the box that shows the total
+//   core.fitTotal(total, ownPointSize, fitsAt) -> { pointSize, text, wider, whole }
+//       the total as the result box draws it (FitTotal in events/result_box_rules.h): whole where
+//       it is the whole total in the box's own size, wider where even the shortest form does not
+//       fit and is drawn narrowed; fitsAt is a JS function
 //       (text, pointSize) => boolean: whether the text, drawn in the box's face at that size in
 //       points, fits inside the box.
-//   core.drawsFittedTotal(focused, hasSelection, selectedWhole) -> boolean
+//   core.drawsFittedTotal({ focused, hasSelection, selectedWhole, fitsWhole }) -> boolean
+//   core.wholeTextSelected(length, selectionStart, selectionEnd) -> boolean
 //   core.pressSelectsWholeTotal(hadFocus) -> boolean
-//   core.hintForResult(cue, total, drawnWhole) -> { toolTip, description }
+//   core.resultToolTip(reason, total, drawnWhole) -> string
 //       the result box's rules of events/result_box_rules.h, as they are named there.
 //   core.cutEdges(textWidth, scrolledBy, room) -> { left, right }
 //       the edges of a box that cut its text (CutEdgesOf in events/text_cut.h), in CSS px: the
 //       text's width, how far the box is scrolled from its start, and the room it is seen in.
-//   core.clickAnnouncement(cue, total) -> string
-//       what a screen reader hears after a press (events/accessible_names.h): the result box's
-//       name and the total, or the result box's cue alone.
 //
-// The window's facts that the page is built from (positions, captions, colours, the cues' words)
+// The window's facts that the page is built from (positions, captions, colours, the reasons' words)
 // are no part of the core: tools/window_facts.cpp writes them as JSON at build time.
 //
 // Under Node (the page generator, the tests) pass the .wasm file's bytes as
 // createQuillometCore({ wasmBinary }): Emscripten 3.1.6 would fetch() it, which Node cannot do for
 // a file path.
-#include "events/accessible_names.h"
-#include "events/cued_window.h"
 #include "events/form8_events.h"
-#include "events/input_cues.h"
 #include "events/result_box_rules.h"
 #include "events/text_cut.h"
 #include "events/window_texts.h"
@@ -66,33 +60,32 @@ using emscripten::val;
 
 namespace {
 
-std::string BoxString(Box box)
-{
-    return std::string(BoxName(box));
-}
-
-// The window's texts and cues live in the page.
-class PageBoxes final : public BoxTextStore, public CueSink
+// The window is the page: its boxes, their reasons and the announcer.
+class PageWindow final : public WindowTexts
 {
 public:
-    explicit PageBoxes(val page)
+    explicit PageWindow(val page)
         : m_page(std::move(page))
     { }
 
     std::string Text(Box box) const override
     {
-        return m_page.call<std::string>("text", BoxString(box));
+        return m_page.call<std::string>("text", std::string(box.Name()));
     }
 
-    void Store(Box box, const std::string &text) override
+    void SetText(Box box, const std::string &text) override
     {
-        m_page.call<void>("setText", BoxString(box), text);
+        m_page.call<void>("setText", std::string(box.Name()), text);
     }
 
-    void ShowCue(Box box, ModelResult, const std::string &cue) override
+    void ShowStart(Box box) override { m_page.call<void>("showStart", std::string(box.Name())); }
+
+    void ShowReason(Box box, const std::string &reason) override
     {
-        m_page.call<void>("showCue", BoxString(box), cue);
+        m_page.call<void>("showReason", std::string(box.Name()), reason);
     }
+
+    void Announce(const std::string &words) override { m_page.call<void>("announce", words); }
 
 private:
     val m_page;
@@ -102,23 +95,23 @@ class Calculator
 {
 public:
     explicit Calculator(val page)
-        : m_boxes(std::move(page))
+        : m_window(std::move(page))
     { }
 
-    void load() { m_window.Load(); }
+    void load() { m_events.Load(); }
 
     void change(const std::string &box)
     {
-        if (const std::optional<Box> named = BoxNamed(box))
-            m_window.Change(*named);
+        if (const std::optional<Box> named = Box::Named(box))
+            m_events.Change(*named);
     }
 
-    void click() { m_window.Click(); }
+    void click() { m_events.Click(); }
 
 private:
     BarAreaModel m_model;
-    PageBoxes m_boxes;
-    CuedWindow m_window {m_model, m_boxes, m_boxes};
+    PageWindow m_window;
+    Form8Events m_events {m_model, m_window};
 };
 
 val fitTotal(const std::string &total, double ownPointSize, val fitsAt)
@@ -131,16 +124,19 @@ val fitTotal(const std::string &total, double ownPointSize, val fitsAt)
     shown.set("pointSize", fitted.pointSize);
     shown.set("text", fitted.text);
     shown.set("wider", fitted.wider);
+    shown.set("whole", fitted.whole);
     return shown;
 }
 
-val hintForResult(const std::string &cue, const std::string &total, bool drawnWhole)
+bool drawsFittedTotal(val box)
 {
-    const ResultHint hint = HintForResult(cue, total, drawnWhole);
-    val said = val::object();
-    said.set("toolTip", hint.toolTip);
-    said.set("description", hint.description);
-    return said;
+    return DrawsFittedTotal({box["focused"].as<bool>(), box["hasSelection"].as<bool>(),
+        box["selectedWhole"].as<bool>(), box["fitsWhole"].as<bool>()});
+}
+
+bool wholeTextSelected(int length, int selectionStart, int selectionEnd)
+{
+    return WholeTextSelected(length, selectionStart, selectionEnd);
 }
 
 val cutEdges(double textWidth, double scrolledBy, double room)
@@ -161,10 +157,12 @@ EMSCRIPTEN_BINDINGS(quillomet_core)
         .function("load", &Calculator::load)
         .function("change", &Calculator::change)
         .function("click", &Calculator::click);
+    emscripten::function(
+        "resultBox", +[] { return std::string(kResultBox.Name()); });
     emscripten::function("fitTotal", &fitTotal);
-    emscripten::function("hintForResult", &hintForResult);
-    emscripten::function("drawsFittedTotal", &DrawsFittedTotal);
+    emscripten::function("drawsFittedTotal", &drawsFittedTotal);
+    emscripten::function("wholeTextSelected", &wholeTextSelected);
     emscripten::function("pressSelectsWholeTotal", &PressSelectsWholeTotal);
+    emscripten::function("resultToolTip", &ResultToolTip);
     emscripten::function("cutEdges", &cutEdges);
-    emscripten::function("clickAnnouncement", &ClickAnnouncement);
 }

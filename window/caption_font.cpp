@@ -40,7 +40,7 @@ QFont CaptionFont(double pointSize)
 void UseShippedFaceInToolTips()
 {
     // Once for the process: the font database's list of Chinese faces takes a millisecond, which
-    // only the first cue needs to pay, not the window's start.
+    // only the first reason needs to pay, not the window's start.
     static const bool done = [] {
         const QString shipped = ShippedFamily();
         if (shipped.isEmpty())

@@ -7,6 +7,6 @@
 QFont CaptionFont(double pointSize);
 
 // Tooltips keep the system's own font. Where the system has no face for Chinese, the shipped
-// subset, which holds every Chinese character the window shows, draws the Chinese of the cues.
+// subset, which holds every Chinese character the window shows, draws the Chinese of the reasons.
 // Call before the first Chinese tooltip is set; calling again does nothing.
 void UseShippedFaceInToolTips();

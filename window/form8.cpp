@@ -1,7 +1,6 @@
 #include "window/form8.h"
 
 #include "events/accessible_names.h"
-#include "events/input_cues.h"
 #include "window/announcer.h"
 #include "window/baked_pixels.h"
 #include "window/box_accessible.h"
@@ -28,11 +27,6 @@
 #include <vector>
 
 namespace {
-
-// Every text box of the table is one of the boxes that the events name.
-static_assert(std::ranges::all_of(kControls, [](const Control &control) {
-    return control.kind != Kind::TextBox || BoxNamed(control.name).has_value();
-}));
 
 // Under any desktop theme, the light colours that the control table gives the controls.
 QPalette LightControls()
@@ -62,10 +56,9 @@ Form8::Form8(QWidget *parent)
     setPalette(LightControls());
     BuildControls();
     m_events.Load();
-    // Typing at once replaces the start value, as in a box that Tab reaches: the first focus is
-    // not a Tab focus, and would leave the cursor in front of the value.
-    BoxWidget(Box::Text1)->selectAll();
-    BoxWidget(Box::Text1)->setFocus();
+    // The first focus is not a Tab focus, which would select the start value by itself.
+    BoxWidget(kFirstFocus)->selectAll();
+    BoxWidget(kFirstFocus)->setFocus();
 }
 
 void Form8::BuildControls()
@@ -97,22 +90,20 @@ void Form8::BuildControls()
             break;
         }
         case Kind::TextBox: {
-            const Box box = *BoxNamed(control->name);
-            NumberBox *edit = box == Box::Text5 ? new ResultBox(this) : new NumberBox(this);
+            const Box box = *Box::Named(control->name);
+            NumberBox *edit = box == kResultBox ? new ResultBox(this) : new NumberBox(this);
             edit->setMaxLength(std::numeric_limits<int>::max()); // no limit, not Qt's 32767
-            m_boxes[static_cast<std::size_t>(box)] = edit;
-            if (InputFor(box)) {
-                connect(edit, &QLineEdit::textChanged, this, [this, box] { OnChange(box); });
-                connect(edit, &NumberBox::CompositionEnded, this,
-                    [this, box] { OnCompositionEnded(box); });
-            }
+            m_boxes[box.Index()] = edit;
+            connect(edit, &QLineEdit::textChanged, this, [this, box] { OnChange(box); });
+            connect(
+                edit, &NumberBox::CompositionEnded, this, [this, box] { OnCompositionEnded(box); });
             widget = edit;
             break;
         }
         case Kind::Button: {
             auto *button = new CommandButton(caption, this);
             button->setFont(CaptionFont(kButtonPointSize));
-            connect(button, &QPushButton::clicked, this, &Form8::OnCommand1Click);
+            connect(button, &QPushButton::clicked, this, [this] { m_events.Click(); });
             widget = button;
             break;
         }
@@ -157,42 +148,45 @@ std::string Form8::Text(Box box) const
 
 void Form8::SetText(Box box, const std::string &text)
 {
-    QLineEdit *widget = BoxWidget(box);
-    // textChanged, and with it the box's Change, runs before setText returns.
-    widget->setText(QString::fromStdString(text));
-    // setText leaves the cursor at the end and scrolls there: a total too wide for its box would
-    // show its last digits only, and read as a far smaller number. A cut end is seen as cut.
-    widget->setCursorPosition(0);
+    m_replacing = true;
+    BoxWidget(box)->setText(QString::fromStdString(text));
+    m_replacing = false;
+}
+
+void Form8::ShowStart(Box box)
+{
+    BoxWidget(box)->setCursorPosition(0);
 }
 
 void Form8::OnChange(Box box)
 {
-    const ModelResult result = m_events.Change(box);
-    const QString reason = QString::fromStdString(ChangeCue(box, result, *this, m_model));
-    std::optional<QString> &held = m_heldReasons[static_cast<std::size_t>(box)];
+    // Every change of the text, by the user, a paste, an input method or a screen reader, is a
+    // Change; a replacement's Change comes from the procedure that made it.
+    if (!m_replacing)
+        m_events.Change(box);
+}
+
+void Form8::ShowReason(Box box, const std::string &reason)
+{
+    std::optional<QString> &held = m_heldReasons[box.Index()];
     // A composition changes the text before the user has typed anything: its first step takes the
     // selected number away. The mark would call the user wrong mid-word, so it waits for the end.
     if (BoxWidget(box)->Composing()) {
-        held = reason;
+        held = QString::fromStdString(reason);
         return;
     }
     held.reset();
-    ShowInputProblem(BoxWidget(box), reason);
+    MarkWithReason(BoxWidget(box), QString::fromStdString(reason));
 }
 
 void Form8::OnCompositionEnded(Box box)
 {
-    std::optional<QString> &held = m_heldReasons[static_cast<std::size_t>(box)];
+    std::optional<QString> &held = m_heldReasons[box.Index()];
     if (held)
-        ShowInputProblem(BoxWidget(box), *std::exchange(held, std::nullopt));
+        MarkWithReason(BoxWidget(box), *std::exchange(held, std::nullopt));
 }
 
-void Form8::OnCommand1Click()
+void Form8::Announce(const std::string &words)
 {
-    const ModelResult result = m_events.Command1Click();
-    // setText clears a box's modified flag, and the user's edits set it.
-    QLineEdit *text5 = BoxWidget(Box::Text5);
-    const std::string cue = ClickCue(result, text5->isModified(), *this, m_model);
-    ShowInputProblem(text5, QString::fromStdString(cue));
-    m_announcer->Announce(QString::fromStdString(ClickAnnouncement(cue, Text(Box::Text5))));
+    m_announcer->Announce(QString::fromStdString(words));
 }

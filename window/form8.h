@@ -32,19 +32,23 @@ protected:
 private:
     std::string Text(Box box) const override;
     void SetText(Box box, const std::string &text) override;
+    void ShowStart(Box box) override;
+    void ShowReason(Box box, const std::string &reason) override;
+    void Announce(const std::string &words) override;
 
     void BuildControls();
     void OnChange(Box box);
     void OnCompositionEnded(Box box);
-    void OnCommand1Click();
-    NumberBox *BoxWidget(Box box) const { return m_boxes[static_cast<std::size_t>(box)]; }
+    NumberBox *BoxWidget(Box box) const { return m_boxes[box.Index()]; }
     const QPixmap &Background();
 
     BarAreaModel m_model;
     Form8Events m_events {m_model, *this};
-    std::array<NumberBox *, 7> m_boxes {};
+    std::array<NumberBox *, kBoxCount> m_boxes {};
+    // The procedures run a box's Change themselves after they replace its text.
+    bool m_replacing = false;
     // The reason of a box's last Change, while an input method composes in it.
-    std::array<std::optional<QString>, 7> m_heldReasons {};
+    std::array<std::optional<QString>, kBoxCount> m_heldReasons {};
     QPixmap m_background;
     QPixmap m_sharpBackground; // at twice the resolution, taken when a screen first needs it
     Announcer *m_announcer = nullptr;

@@ -10,35 +10,31 @@
 
 namespace {
 
-const char *const kProblemProperty = "inputProblem";
+const char *const kReasonProperty = "reason";
 
 // The reason of a mark, and for a box that offers its whole text the rule of the result box.
-void UpdateHint(QLineEdit *box, bool offersWholeText)
+void UpdateToolTip(QLineEdit *box, bool offersWholeText)
 {
-    const QString reason = box->property(kProblemProperty).toString();
+    const QString reason = box->property(kReasonProperty).toString();
     const bool drawnWhole = !offersWholeText || TextFits(box->text(), box->font(), FittedRoom(box));
-    const ResultHint hint =
-        HintForResult(reason.toStdString(), box->text().toStdString(), drawnWhole);
-    const QString toolTip = QString::fromStdString(hint.toolTip);
-    const QString description = QString::fromStdString(hint.description);
+    const QString toolTip = QString::fromStdString(
+        ResultToolTip(reason.toStdString(), box->text().toStdString(), drawnWhole));
     if (box->toolTip() != toolTip)
         box->setToolTip(toolTip);
-    if (box->accessibleDescription() != description)
-        box->setAccessibleDescription(description);
 }
 
 const char *const kOffersWholeTextProperty = "offersWholeText";
 
 } // namespace
 
-void UpdateHint(QLineEdit *box)
+void UpdateToolTip(QLineEdit *box)
 {
-    UpdateHint(box, box->property(kOffersWholeTextProperty).toBool());
+    UpdateToolTip(box, box->property(kOffersWholeTextProperty).toBool());
 }
 
-void ShowInputProblem(QLineEdit *box, const QString &reason)
+void MarkWithReason(QLineEdit *box, const QString &reason)
 {
-    const QString shown = box->property(kProblemProperty).toString();
+    const QString shown = box->property(kReasonProperty).toString();
     if (shown == reason)
         return; // keystrokes in a box that stays valid cost nothing here
     if (reason.isEmpty()) {
@@ -51,13 +47,14 @@ void ShowInputProblem(QLineEdit *box, const QString &reason)
         palette.setColor(QPalette::Text, QColor::fromRgb(kMarkText));
         box->setPalette(palette);
     }
-    box->setProperty(kProblemProperty, reason);
-    UpdateHint(box);
+    box->setProperty(kReasonProperty, reason);
+    box->setAccessibleDescription(reason);
+    UpdateToolTip(box);
 }
 
 void OfferWholeText(QLineEdit *box)
 {
     box->setProperty(kOffersWholeTextProperty, true);
-    QObject::connect(box, &QLineEdit::textChanged, box, [box] { UpdateHint(box); });
-    UpdateHint(box);
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] { UpdateToolTip(box); });
+    UpdateToolTip(box);
 }

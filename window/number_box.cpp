@@ -1,5 +1,6 @@
 #include "window/number_box.h"
 
+#include "events/result_box_rules.h"
 #include "window/message_font.h"
 
 #include <QAccessible>
@@ -106,7 +107,7 @@ void NumberBox::SelectWholeNumber(const QMouseEvent *press)
 
 bool NumberBox::WholeNumberSelected() const
 {
-    return !text().isEmpty() && selectionLength() == text().size();
+    return WholeTextSelected(text().size(), selectionStart(), selectionEnd());
 }
 
 void NumberBox::paintEvent(QPaintEvent *event)

@@ -66,8 +66,8 @@ void ResultBox::paintEvent(QPaintEvent *event)
     // toolkit's own layout of the whole text. So does a total that fits beside the cursor's pixel,
     // which the toolkit keeps free even where it draws no cursor.
     const bool selectedWhole = WholeNumberSelected();
-    if (!DrawsFittedTotal(hasFocus(), hasSelectedText(), selectedWhole)
-        || TextFits(text(), font(), TextRoom(this))) {
+    if (!DrawsFittedTotal({hasFocus(), hasSelectedText(), selectedWhole,
+            TextFits(text(), font(), TextRoom(this))})) {
         NumberBox::paintEvent(event);
         return;
     }
@@ -104,12 +104,12 @@ void ResultBox::paintEvent(QPaintEvent *event)
 void ResultBox::resizeEvent(QResizeEvent *event)
 {
     NumberBox::resizeEvent(event);
-    UpdateHint(this);
+    UpdateToolTip(this);
 }
 
 void ResultBox::changeEvent(QEvent *event)
 {
     NumberBox::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        UpdateHint(this);
+        UpdateToolTip(this);
 }

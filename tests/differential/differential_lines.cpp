@@ -6,7 +6,7 @@
 // Everything random comes from the seed through splitmix64 alone: the distributions of <random>
 // differ between C++ libraries. Under QUILLOMET_TEST_LOCALE it runs in that locale (a decimal
 // comma), which must change nothing.
-#include "events/cued_window.h"
+#include "events/form8_events.h"
 #include "events/shortened_total.h"
 #include "events/window_texts.h"
 #include "model/bar_area_model.h"
@@ -488,34 +488,45 @@ void ShortenedLines(const std::string &total)
     }
 }
 
-// The page as the binding sees it (web/page_binding.cpp), through the same CuedWindow: each text
-// set into a box and each cue shown is a line.
-class LoggedWindow final : public BoxTextStore, public CueSink
+// A window as the page's binding is one (web/page_binding.cpp): each text the procedures set
+// into a box, each start shown, each reason shown and each announcement is a line.
+class LoggedWindow final : public WindowTexts
 {
 public:
-    std::string Text(Box box) const override { return m_texts[static_cast<std::size_t>(box)]; }
+    std::string Text(Box box) const override { return m_texts[box.Index()]; }
 
-    void Store(Box box, const std::string &text) override
+    void SetText(Box box, const std::string &text) override
     {
-        Line("setText " + std::string(BoxName(box)) + " " + Shown(text));
-        m_texts[static_cast<std::size_t>(box)] = text;
+        Line("setText " + std::string(box.Name()) + " " + Shown(text));
+        m_texts[box.Index()] = text;
     }
 
-    void ShowCue(Box box, ModelResult result, const std::string &cue) override
+    void ShowStart(Box box) override { Line("showStart " + std::string(box.Name())); }
+
+    void ShowReason(Box box, const std::string &reason) override
     {
-        Line("cue " + std::string(BoxName(box)) + " " + std::to_string(static_cast<int>(result))
-            + " " + Shown(cue));
+        Line("reason " + std::string(box.Name()) + " " + Shown(reason));
     }
+
+    void Announce(const std::string &words) override { Line("announce " + Shown(words)); }
 
     // What the user types replaces the box's text, then the page raises its Change.
     void Type(Box box, const std::string &text)
     {
-        m_texts[static_cast<std::size_t>(box)] = text;
-        m_window.Change(box);
+        m_texts[box.Index()] = text;
+        const ChangeOutcome change = m_events.Change(box);
+        Line("change " + std::to_string(static_cast<int>(change.refusal)) + " "
+            + Shown(change.valueInUse));
     }
 
-    void Click() { m_window.Click(); }
-    void Load() { m_window.Load(); }
+    void Click()
+    {
+        const ClickOutcome click = m_events.Click();
+        Line("click " + std::to_string(static_cast<int>(click.result)) + " "
+            + (click.showsPreviousTotal ? "previous" : "-"));
+    }
+
+    void Load() { m_events.Load(); }
 
     void State()
     {
@@ -531,8 +542,8 @@ public:
 
 private:
     BarAreaModel m_model;
-    std::array<std::string, 7> m_texts;
-    CuedWindow m_window {m_model, *this, *this};
+    std::array<std::string, kBoxCount> m_texts;
+    Form8Events m_events {m_model, *this};
 };
 
 void Sequence(Random &random)
@@ -544,7 +555,8 @@ void Sequence(Random &random)
         if (random.OneIn(4)) {
             window.Click();
         } else {
-            const auto box = static_cast<Box>(random.Below(static_cast<int>(kBoxNames.size())));
+            const Box box =
+                Box::At(static_cast<std::size_t>(random.Below(static_cast<int>(kBoxCount))));
             std::string text;
             switch (random.Below(4)) {
             case 0: // a large diameter or count, to overflow the total

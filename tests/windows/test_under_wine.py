@@ -29,7 +29,7 @@ With --window-fonts-probe (window_fonts_probe.exe), the faces the window draws i
 the test's prefix and in two more of the test's own: a fresh one of Wine's own settings, where the
 boxes must draw in the face Wine's own text gives the message font (and the 2 of Text2 be as high
 and dark as 8 pt is), and one whose Windows has no Chinese face (fontconfig without the build
-machine's Chinese fonts), where the captions and the cues' Chinese must take the shipped subset.
+machine's Chinese fonts), where the captions and the reasons' Chinese must take the shipped subset.
 
 With --other-drive, as root, it installs instead on a drive D: of its own (a tmpfs mount) and
 uninstalls from there, silently and through the pages; then, with the program's folder a file
@@ -999,7 +999,7 @@ def latin_fonts_conf(work):
 
 def check_faces(session, folder, probe):
     """The boxes draw in the system's message font, as Windows draws it, and the captions and the
-    cues' Chinese in a face that has it: in the test's prefix (Windows 10's fonts), in a fresh
+    reasons' Chinese in a face that has it: in the test's prefix (Windows 10's fonts), in a fresh
     prefix of Wine's own settings (its message font MS Shell Dlg maps to a Tahoma that Debian's
     Wine does not load, so the toolkit's font database lacks it; Wine's own text draws it in
     Liberation Sans), and in a prefix whose Windows has no Chinese face."""

@@ -7,14 +7,18 @@ set -e
 build=$(cd "${QUILLOMET_MUTATION_BUILD:-../../build-web}" && pwd) # the sandbox is build-stryker/sandbox-*
 site=$(pwd)/mutant-web
 # Stryker names the mutant to run in the test command's environment, which a page in a browser
-# cannot read: the scripts say it themselves, in a copy of the page's sources.
+# cannot read: the scripts say it themselves, in a copy of the page's sources. Each mutated module
+# carries Stryker's helper functions under the same names; the page's modules go into one script,
+# so each file's are renamed after it (all share Stryker's one global state).
 source=$site/source
 rm -rf "$source" && mkdir -p "$source/web"
 ln -s "$(pwd)/assets" "$(pwd)/packaging" "$source/"
 cp -r web/page "$source/web/"
-for script in page.js sw.js; do
+for file in web/page/*.js; do
+    script=$(basename "$file" .js)
+    [ "$script" = early ] && continue
     { printf 'globalThis.__stryker__ = { activeMutant: "%s" };\n' "${__STRYKER_ACTIVE_MUTANT__:-}"
-      cat "web/page/$script"; } >"$source/web/page/$script"
+      sed "s/\\(stry[A-Za-z]*_[0-9a-f]\\{5\\}\\)/\\1_$script/g" "$file"; } >"$source/web/page/$script.js"
 done
 NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} node web/page/make_page.mjs \
     --facts "$build/window-facts.json" --terser "$(command -v terser)" \

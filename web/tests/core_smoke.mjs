@@ -6,15 +6,16 @@ import loadCore from "../node_core.mjs";
 
 const core = await loadCore(process.argv[2] ?? "build-web/web/quillomet_core.mjs");
 const facts = JSON.parse(fs.readFileSync(process.argv[3] ?? "build-web/window-facts.json", "utf8"));
-// The cues' words, from the one place that holds them.
-const words = facts.cueWords;
+// The reasons' words, from the one place that holds them.
+const words = facts.reasonWords;
 const inUse = (value) => `${words.stillInUse}${value}`;
 
 // The page's boxes as a map; what the core asks of them is logged.
 function fakePage() {
     const page = {
         texts: new Map(),
-        cues: new Map(),
+        reasons: new Map(),
+        announced: [],
         log: [],
         text(box) {
             return page.texts.get(box) ?? "";
@@ -23,9 +24,15 @@ function fakePage() {
             page.log.push(`setText ${box} ${text}`);
             page.texts.set(box, text);
         },
-        showCue(box, cue) {
-            page.log.push(`showCue ${box} ${cue}`);
-            page.cues.set(box, cue);
+        showStart(box) {
+            page.log.push(`showStart ${box}`);
+        },
+        showReason(box, reason) {
+            page.log.push(`showReason ${box} ${reason}`);
+            page.reasons.set(box, reason);
+        },
+        announce(said) {
+            page.announced.push(said);
         },
     };
     return page;
@@ -52,22 +59,23 @@ function check(name, test) {
     }
 }
 
-check("load fills the six boxes, each Change running inside its setText", (calculator, page) => {
+check("load fills the six boxes, each Change running before the next box", (calculator, page) => {
     calculator.load();
-    assert.deepEqual(page.log, [
-        "setText Text1 18",
-        "showCue Text1 ",
-        "setText Text2 2",
-        "showCue Text2 ",
-        "setText Text3 20",
-        "showCue Text3 ",
-        "setText Text4 0",
-        "showCue Text4 ",
-        "setText Text6 22",
-        "showCue Text6 ",
-        "setText Text7 0",
-        "showCue Text7 ",
-    ]);
+    assert.deepEqual(
+        page.log,
+        [
+            ["Text1", "18"],
+            ["Text2", "2"],
+            ["Text3", "20"],
+            ["Text4", "0"],
+            ["Text6", "22"],
+            ["Text7", "0"],
+        ].flatMap(([box, text]) => [
+            `setText ${box} ${text}`,
+            `showReason ${box} `,
+            `showStart ${box}`,
+        ]),
+    );
 });
 
 check("load then click gives 508.92", (calculator, page) => {
@@ -75,7 +83,9 @@ check("load then click gives 508.92", (calculator, page) => {
     page.log.length = 0;
     calculator.click();
     assert.equal(page.text("Text5"), "508.92");
-    assert.deepEqual(page.log, ["setText Text5 508.92", "showCue Text5 "]);
+    assert.deepEqual(page.log, ["setText Text5 508.92", "showStart Text5", "showReason Text5 "]);
+    calculator.click();
+    assert.deepEqual(page.announced, ["最终钢筋面积 508.92", "最终钢筋面积 508.92"]);
 });
 
 check("the nested Change during load fills the model", (calculator, page) => {
@@ -89,31 +99,32 @@ check("a text already shown is not set again, and raises no Change", (calculator
     page.texts.set("Text1", "18");
     calculator.load();
     assert.ok(!page.log.includes("setText Text1 18"));
-    assert.ok(!page.log.includes("showCue Text1 "));
+    assert.ok(!page.log.includes("showReason Text1 "));
 });
 
-check("a bad text gives the cue, and the last good value stays in use", (calculator, page) => {
+check("a bad text gives the reason, and the last good value stays in use", (calculator, page) => {
     calculator.load();
     type(calculator, page, "Text1", "1x");
-    assert.equal(page.cues.get("Text1"), words.notANumber + inUse(18));
+    assert.equal(page.reasons.get("Text1"), words.notANumber + inUse(18));
     type(calculator, page, "Text2", "2.5");
-    assert.equal(page.cues.get("Text2"), words.countOutOfRange + inUse(2));
+    assert.equal(page.reasons.get("Text2"), words.countOutOfRange + inUse(2));
     type(calculator, page, "Text3", "1e400");
-    assert.equal(page.cues.get("Text3"), words.beyondCalculation + inUse(20));
+    assert.equal(page.reasons.get("Text3"), words.beyondCalculation + inUse(20));
     calculator.click();
     assert.equal(page.text("Text5"), "508.92");
     type(calculator, page, "Text1", "１８．５"); // full-width, as a Chinese input method types
-    assert.equal(page.cues.get("Text1"), "");
+    assert.equal(page.reasons.get("Text1"), "");
 });
 
-check("1e300 then click: the overflow cue, no previous total", (calculator, page) => {
+check("1e300 then click: the overflow's reason, no previous total", (calculator, page) => {
     calculator.load();
     type(calculator, page, "Text1", "1e300");
-    assert.equal(page.cues.get("Text1"), "");
+    assert.equal(page.reasons.get("Text1"), "");
     page.log.length = 0;
     calculator.click();
     assert.equal(page.text("Text5"), "");
-    assert.deepEqual(page.log, [`showCue Text5 ${words.totalOutOfRange}`]);
+    assert.deepEqual(page.log, [`showReason Text5 ${words.totalOutOfRange}`]);
+    assert.deepEqual(page.announced, [words.totalOutOfRange]);
 });
 
 check("overflow after a total: the box shows the previous result", (calculator, page) => {
@@ -122,18 +133,18 @@ check("overflow after a total: the box shows the previous result", (calculator, 
     type(calculator, page, "Text1", "1e300");
     calculator.click();
     assert.equal(page.text("Text5"), "508.92");
-    assert.equal(page.cues.get("Text5"), words.totalOutOfRange + words.showingPrevious);
+    assert.equal(page.reasons.get("Text5"), words.totalOutOfRange + words.showingPrevious);
 });
 
 check("a box of a million digits: no length limit, the memory grows", (calculator, page) => {
     calculator.load();
     const started = performance.now();
     type(calculator, page, "Text1", "9".repeat(1000000));
-    assert.equal(page.cues.get("Text1"), words.beyondCalculation + inUse(18));
+    assert.equal(page.reasons.get("Text1"), words.beyondCalculation + inUse(18));
     type(calculator, page, "Text1", "0." + "0".repeat(1000000) + "18e1000002");
-    assert.equal(page.cues.get("Text1"), "");
+    assert.equal(page.reasons.get("Text1"), "");
     type(calculator, page, "Text2", "2" + "0".repeat(1000000) + "e-1000000");
-    assert.equal(page.cues.get("Text2"), "");
+    assert.equal(page.reasons.get("Text2"), "");
     calculator.click();
     assert.equal(page.text("Text5"), "508.92");
     console.log(`  (${Math.round(performance.now() - started)} ms)`);
@@ -142,7 +153,35 @@ check("a box of a million digits: no length limit, the memory grows", (calculato
 check("the result box has no Change", (calculator, page) => {
     type(calculator, page, "Text5", "x");
     calculator.change("NoSuchBox");
+    calculator.change("Label1");
     assert.deepEqual(page.log, []);
+});
+
+check("a total typed over is no previous result", (calculator, page) => {
+    calculator.load();
+    calculator.click();
+    type(calculator, page, "Text5", "508.92");
+    type(calculator, page, "Text1", "1e300");
+    calculator.click();
+    assert.equal(page.reasons.get("Text5"), words.totalOutOfRange);
+});
+
+check("the result box's rules", () => {
+    assert.equal(core.resultBox(), "Text5");
+    const state = { focused: true, hasSelection: true, selectedWhole: true, fitsWhole: false };
+    assert.equal(core.drawsFittedTotal(state), true);
+    assert.equal(core.drawsFittedTotal({ ...state, fitsWhole: true }), false);
+    assert.equal(core.drawsFittedTotal({ ...state, selectedWhole: false }), false);
+    assert.deepEqual(
+        [
+            [6, 0, 6],
+            [6, 0, 5],
+            [0, 0, 0],
+        ].map((args) => core.wholeTextSelected(...args)),
+        [true, false, false],
+    );
+    assert.equal(core.resultToolTip("", "23560778777.36", false), "23560778777.36");
+    assert.equal(core.resultToolTip("", "508.92", true), "");
 });
 
 check("the shorter forms of fitTotal, with a character-count measure", () => {
@@ -162,13 +201,17 @@ check("the shorter forms of fitTotal, with a character-count measure", () => {
         pointSize: 7,
         text: "-7…E-299",
         wider: true,
+        whole: false,
     });
     assert.deepEqual(core.fitTotal("7.85375E+299", 9, fits(1)), {
         pointSize: 7,
         text: "7…E+299",
         wider: true,
+        whole: false,
     });
     assert.equal(core.fitTotal("7.85375E+299", 9, fits(9)).wider, false);
+    assert.equal(core.fitTotal("508.92", 9, fits(6)).whole, true);
+    assert.equal(core.fitTotal("837832689.87", 9, fits(11)).whole, false);
     assert.equal(shortenedTotal("", fits(0)), "");
 });
 
@@ -206,6 +249,7 @@ check("the window's facts", () => {
     });
     assert.equal(table.colours.markBackground, "#ffe0e0");
     assert.equal(table.title, "Quillomet");
+    assert.deepEqual([table.resultBox, table.firstFocus], ["Text5", "Text1"]);
     assert.deepEqual(table.captionFamilies, ["宋体", "SimSun"]);
     assert.deepEqual([table.labelPointSize, table.buttonPointSize], [14.25, 12]);
     assert.deepEqual(table.iconSizes, [16, 32, 48, 64, 128, 256]);

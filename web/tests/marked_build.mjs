@@ -10,7 +10,7 @@ import { sourceDir, webBuildDir, windowFactsFile } from "./helpers.mjs";
 
 export const kMarkable = [
     "index.html",
-    "page.js",
+    "start.js",
     "style.css",
     "quillomet_core.mjs",
     "quillomet_core.wasm",
@@ -21,7 +21,7 @@ const kMarks = {
         assert.match(text, /<html lang="zh-CN">/);
         return text.replace(/<html lang="zh-CN">/, '<html lang="zh-CN" data-page-build="B">');
     },
-    "page.js": (text) => `${text}\ndocument.documentElement.dataset.scriptBuild = "B";\n`,
+    "start.js": (text) => `${text}\ndocument.documentElement.dataset.scriptBuild = "B";\n`,
     "style.css": (text) => `${text}\n:root { --style-build: B; }\n`,
     "quillomet_core.mjs": (text) => `globalThis.coreBuild = "B";\n${text}`,
 };

@@ -28,8 +28,6 @@ from atspi_session import (APPEAR_SECONDS, NAMES, Checks, Processes, skip,  # no
 from orca_session import Tour, ready_orca_session, start_orca  # noqa: E402
 
 RESULT_NAME = "最终钢筋面积"
-# The button is named by its caption, 计  算, which Orca says with one space.
-NAMES = dict(NAMES, Command1="计 算")
 OVERFLOW_REASON = "结果超出数值范围，显示的是上一次的结果"
 
 # Where each engine's program is, and the X class of its windows.

@@ -269,7 +269,7 @@ for (const engine of engines()) {
                         };
                     });
                     assert.equal(mark.invalid, "true");
-                    assert.ok(mark.title.startsWith(table.cueWords.notANumber), mark.title);
+                    assert.ok(mark.title.startsWith(table.reasonWords.notANumber), mark.title);
                     assert.match(mark.title, /18$/);
                     assert.equal(mark.described, mark.title);
                     const [r, g, b] = table.colours.markBackground
@@ -282,14 +282,17 @@ for (const engine of engines()) {
                     await page.click("#Command1");
                     assert.equal(await value(page, "Text5"), "508.92");
                     await typeInto(page, "Text2", "2.5");
-                    const countCue = await attribute(page, "#Text2", "title");
-                    assert.ok(countCue.startsWith(table.cueWords.countOutOfRange), countCue);
+                    const countReason = await attribute(page, "#Text2", "title");
+                    assert.ok(
+                        countReason.startsWith(table.reasonWords.countOutOfRange),
+                        countReason,
+                    );
                     await typeInto(page, "Text1", "18");
                     await typeInto(page, "Text2", "2");
                     for (const box of ["Text1", "Text2"]) {
                         assert.equal(await attribute(page, `#${box}`, "aria-invalid"), null);
                         assert.equal(await attribute(page, `#${box}`, "title"), null);
-                        // Described by its cue, which is empty now: no description at all.
+                        // Described by its reason, which is empty now: no description at all.
                         assert.equal(
                             await page.evaluate(
                                 (id) =>
@@ -306,22 +309,15 @@ for (const engine of engines()) {
                     await context.close();
                 });
 
-                test("each box is named by the captions beside it, through aria-labelledby", async () => {
+                test("each box is named by the captions beside it", async () => {
                     const { context, page } = await open();
                     const named = await page.evaluate(() =>
                         [...document.querySelectorAll("input")].map((box) => ({
                             name: box.id,
                             ariaLabel: box.getAttribute("aria-label"),
-                            captions: (box.getAttribute("aria-labelledby") ?? "")
-                                .split(" ")
-                                .filter(Boolean)
-                                .map((id) =>
-                                    document.getElementById(id)?.classList.contains("label")
-                                        ? document.getElementById(id).textContent
-                                        : `(${id} is no label)`,
-                                ),
                         })),
                     );
+                    const caption = (id) => table.controls.find((c) => c.name === id).caption;
                     const boxes = table.controls.filter((c) => c.kind === "textbox");
                     assert.deepEqual(
                         named.map((box) => box.name).sort(),
@@ -329,8 +325,11 @@ for (const engine of engines()) {
                     );
                     for (const box of named) {
                         const control = boxes.find((c) => c.name === box.name);
-                        assert.equal(box.ariaLabel, null, `${box.name} has its own aria-label`);
-                        assert.equal(box.captions.join(" "), control.accessibleName, box.name);
+                        assert.equal(
+                            box.ariaLabel,
+                            control.labelledBy.map(caption).join(" "),
+                            box.name,
+                        );
                     }
                     await context.close();
                 });
@@ -366,7 +365,7 @@ for (const engine of engines()) {
                     assert.equal(await value(page, "Text5"), "508.92");
                     assert.equal(await attribute(page, "#Text5", "aria-invalid"), "true");
                     const overflow =
-                        table.cueWords.totalOutOfRange + table.cueWords.showingPrevious;
+                        table.reasonWords.totalOutOfRange + table.reasonWords.showingPrevious;
                     assert.equal(await attribute(page, "#Text5", "title"), overflow);
                     assert.equal(
                         await page.evaluate(() =>
@@ -818,16 +817,10 @@ if (engines().includes("chromium")) {
                     const expected = table.controls
                         .filter((c) => c.kind !== "label")
                         .sort((a, b) => a.tabIndex - b.tabIndex)
-                        .map((c) =>
-                            c.kind === "button"
-                                ? ["button", c.caption]
-                                : ["textbox", c.accessibleName],
-                        );
-                    // The button is named by its caption, whose spaces a name keeps as one.
-                    const squeeze = (text) => text?.replace(/\s+/g, " ");
+                        .map((c) => [c.kind === "button" ? "button" : "textbox", c.accessibleName]);
                     assert.deepEqual(
-                        controls.map((c) => [c.role, squeeze(c.name)]),
-                        expected.map(([role, name]) => [role, squeeze(name)]),
+                        controls.map((c) => [c.role, c.name]),
+                        expected,
                     );
                     const marked = controls.find(
                         (c) =>
@@ -835,7 +828,7 @@ if (engines().includes("chromium")) {
                             table.controls.find((t) => t.name === "Text1").accessibleName,
                     );
                     assert.ok(
-                        marked.description.startsWith(table.cueWords.notANumber),
+                        marked.description.startsWith(table.reasonWords.notANumber),
                         marked.description,
                     );
                     assert.equal(marked.invalid, "true");

@@ -20,24 +20,21 @@ import { sharedSite } from "./shared_site.mjs";
 const site = sharedSite();
 
 describe("the button's name", () => {
-    test("holds its visible text, so that a user who says or reads what is on it finds it", async () => {
+    test("is its visible text, said as one word, so that a user who says or reads it finds it", async () => {
         const context = await site.browser.newContext({ serviceWorkers: "block" });
         const { page } = await openPage(context, site.server.url);
         const named = await page.evaluate(() => {
             const button = document.getElementById("Command1");
-            const squeeze = (text) => text.replace(/\s+/g, " ").trim();
             return {
                 label: button.getAttribute("aria-label"),
                 labelledBy: button.getAttribute("aria-labelledby"),
-                visible: squeeze(button.innerText),
+                visible: button.innerText,
             };
         });
-        assert.equal(
-            named.visible,
-            site.table.controls.find((c) => c.name === "Command1").caption.replace(/\s+/g, " "),
-        );
-        // Named by its content: no aria-label or aria-labelledby that would replace it.
-        assert.deepEqual([named.label, named.labelledBy], [null, null]);
+        // Spread out for the eye, "计  算"; named as the desktop names it, the same characters
+        // without the spaces, which a screen reader would read as a pause.
+        assert.match(named.visible, /^\s*计\s+算\s*$/);
+        assert.deepEqual([named.label, named.labelledBy], ["计算", null]);
         await context.close();
     });
 });
@@ -103,18 +100,19 @@ describe(
     "printed, without JavaScript, and the button's accessible name (Chromium)",
     { skip: !inChromium },
     () => {
-        test("the button's accessible name contains its visible text", async () => {
+        test("the button's accessible name holds its visible characters", async () => {
             const context = await site.browser.newContext({ serviceWorkers: "block" });
             const { page } = await openPage(context, site.server.url);
             const cdp = await context.newCDPSession(page);
             const { nodes } = await cdp.send("Accessibility.getFullAXTree");
             const button = nodes.find((node) => !node.ignored && node.role?.value === "button");
-            const squeeze = (text) => text.replace(/\s+/g, " ").trim();
-            const visible = squeeze(
+            // The caption's spaces spread it out for the eye; they are no part of the word.
+            const unspaced = (text) => text.replace(/\s+/g, "");
+            const visible = unspaced(
                 await page.evaluate(() => document.getElementById("Command1").innerText),
             );
             assert.ok(
-                squeeze(button.name.value).includes(visible),
+                unspaced(button.name.value).includes(visible),
                 `"${button.name.value}" holds "${visible}"`,
             );
             await context.close();

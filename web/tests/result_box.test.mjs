@@ -68,7 +68,8 @@ const wholeAndFitted = () => {
         shown.classList.contains("selected")
     );
 };
-const overflowCue = () => site.table.cueWords.totalOutOfRange + site.table.cueWords.showingPrevious;
+const overflowReason = () =>
+    site.table.reasonWords.totalOutOfRange + site.table.reasonWords.showingPrevious;
 const resultName = () =>
     site.table.controls.find((control) => control.name === "Text5").accessibleName;
 
@@ -200,10 +201,18 @@ describe("what the result box says", () => {
             page.evaluate(() => document.getElementById("announce").textContent.trim());
         await page.click("#Command1");
         assert.equal(await announced(), `${resultName()} 508.92`);
+        // The same total again is said again: the live region's text changes, by a space alone.
+        const first = await page.evaluate(() => document.getElementById("announce").textContent);
+        await page.click("#Command1");
+        assert.equal(await announced(), `${resultName()} 508.92`);
+        assert.notEqual(
+            await page.evaluate(() => document.getElementById("announce").textContent),
+            first,
+        );
         await typeInto(page, "Text1", "1e200");
         await page.click("#Command1");
         // The reason first, and the old total not as though it were the answer.
-        assert.equal(await announced(), overflowCue());
+        assert.equal(await announced(), overflowReason());
         await context.close();
     });
 
@@ -213,10 +222,10 @@ describe("what the result box says", () => {
             page.evaluate(() => document.getElementById("announce").textContent.trim());
         await typeInto(page, "Text1", "1e200");
         await page.click("#Command1");
-        assert.equal(await announced(), site.table.cueWords.totalOutOfRange);
+        assert.equal(await announced(), site.table.reasonWords.totalOutOfRange);
         await typeInto(page, "Text5", "abc");
         await page.click("#Command1");
-        assert.equal(await announced(), site.table.cueWords.totalOutOfRange);
+        assert.equal(await announced(), site.table.reasonWords.totalOutOfRange);
         await context.close();
     });
 
@@ -231,16 +240,29 @@ describe("what the result box says", () => {
         );
         await typeInto(page, "Text1", "1e200");
         await page.click("#Command1");
-        assert.equal(await description(page, "Text5"), overflowCue());
+        assert.equal(await description(page, "Text5"), overflowReason());
         assert.equal(
             await page.evaluate(() => document.getElementById("Text5").title),
-            `${overflowCue()}\n7.85375E+299`,
+            `${overflowReason()}\n7.85375E+299`,
         );
         await context.close();
     });
 });
 
 describe("the reason, as text in the page", () => {
+    test("after a press that gave no total, the result box's, also by a box without a reason", async () => {
+        const { context, page } = await openForm();
+        await page.click("#Command1");
+        await typeInto(page, "Text1", "1e200");
+        await page.click("#Command1");
+        await page.click("#Text2");
+        assert.equal(
+            await page.evaluate(() => document.getElementById("reason").innerText.trim()),
+            overflowReason(),
+        );
+        await context.close();
+    });
+
     for (const viewport of [
         { width: 800, height: 600 },
         { width: 390, height: 844 },
@@ -248,8 +270,8 @@ describe("the reason, as text in the page", () => {
         test(`of the focused box, below the form and covering no box (${viewport.width}×${viewport.height})`, async () => {
             const { context, page } = await openForm({ viewport });
             await page.keyboard.type("18mm");
-            const cue = await page.evaluate(() => document.getElementById("Text1").title);
-            assert.ok(cue.startsWith(site.table.cueWords.notANumber), cue);
+            const toolTip = await page.evaluate(() => document.getElementById("Text1").title);
+            assert.ok(toolTip.startsWith(site.table.reasonWords.notANumber), toolTip);
             const line = await page.evaluate(() => {
                 const reason = document.getElementById("reason");
                 const r = reason.getBoundingClientRect();
@@ -271,12 +293,12 @@ describe("the reason, as text in the page", () => {
                     size: parseFloat(getComputedStyle(reason).fontSize),
                 };
             });
-            assert.equal(line.text, cue);
+            assert.equal(line.text, toolTip);
             assert.deepEqual(line.covered, []);
             assert.ok(line.inView, "in view");
             assert.ok(line.size >= 16, `${line.size} px`);
             // Still the box's accessible description.
-            assert.equal(await description(page, "Text1"), cue);
+            assert.equal(await description(page, "Text1"), toolTip);
             // A box without a reason shows none.
             await page.keyboard.press("Tab");
             assert.equal(
@@ -497,8 +519,8 @@ describe("the reason on a phone on its side (Chromium)", { skip: !inChromium }, 
             await page.tap(`#${box}`);
             await page.keyboard.press("Control+A");
             await page.keyboard.type("7x");
-            const cue = await page.evaluate((id) => document.getElementById(id).title, box);
-            assert.notEqual(cue, "", `${box} is marked`);
+            const reason = await page.evaluate((id) => document.getElementById(id).title, box);
+            assert.notEqual(reason, "", `${box} is marked`);
             // With the keyboard up the screen shows less; the browser keeps the box in view.
             for (const height of [390, 220]) {
                 await page.setViewportSize({ width: 844, height });
@@ -507,7 +529,7 @@ describe("the reason on a phone on its side (Chromium)", { skip: !inChromium }, 
                     box,
                 );
                 const place = await reasonPlace(page, box);
-                assert.equal(place.text, cue);
+                assert.equal(place.text, reason);
                 assert.deepEqual(place.covered, [], `${box} at 844×${height}`);
                 assert.ok(place.inView, `${box} at 844×${height}: ${JSON.stringify(place)}`);
                 assert.ok(place.level, `${box} at 844×${height}: ${JSON.stringify(place)}`);
@@ -535,6 +557,27 @@ describe("a tap into a wide total (Chromium)", { skip: !inChromium }, () => {
             await page.evaluate(() => document.getElementById("Text5-shown").textContent),
             /^2\.[0-9]*E\+10$/,
         );
+        await context.close();
+    });
+});
+
+// Holding a press down needs the driver's own mouse, which Chromium's has.
+describe("a press held in a wide total (Chromium)", { skip: !inChromium }, () => {
+    test("while the press that brings the focus is held, the fitted total stays drawn", async () => {
+        const { context, page } = await openForm();
+        await compute(page, { Text1: "99999", Text2: "3" });
+        const clip = await rectOf(page, "Text5");
+        await page.mouse.move(clip.x + clip.width / 2, clip.y + clip.height / 2);
+        await page.mouse.down();
+        await waitUntil(page, () => document.activeElement?.id === "Text5", undefined, {
+            what: "the focus in Text5 with the press held",
+        });
+        const drawn = () => !document.getElementById("Text5-shown").hidden;
+        assert.ok(await page.evaluate(drawn), "the box shows its own text, cut, under the press");
+        await page.mouse.up();
+        await waitUntil(page, wholeAndFitted, undefined, {
+            what: "the whole total selected and drawn fitted",
+        });
         await context.close();
     });
 });

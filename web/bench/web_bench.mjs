@@ -1,5 +1,5 @@
 // The web edition's benchmark: figures to read, no test. After the web build:
-//   node web/tests/web_bench.mjs          (QUILLOMET_WEB_BUILD=<build>/web for another folder)
+//   node web/bench/web_bench.mjs          (QUILLOMET_WEB_BUILD=<build>/web for another folder)
 // serves the site with the shipped nginx configuration (web/tests/nginx_server.mjs) and prints
 //   - the first visit as nginx sends it: every request of a first visit in headless Chromium
 //     (the service worker's own included), each asked again with gzip and with brotli only, the
@@ -22,7 +22,7 @@ import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { spawnSync } from "node:child_process";
-import { launch, serveSite, siteDir, waitUntil } from "./helpers.mjs";
+import { launch, serveSite, siteDir, waitUntil } from "../tests/helpers.mjs";
 
 const KB = 1000;
 const median = (values) => {
@@ -336,7 +336,7 @@ try {
             `slowest ${(Math.max(...strokes) * 1000).toFixed(0)} µs (goal <= 1 ms); the total after them ${total5}`,
     );
     console.log(
-        `  of which the page's input handler (the core's Change and the cue): median ` +
+        `  of which the page's input handler (the core's Change and the reason): median ` +
             `${(median(changes) * 1000).toFixed(0)} µs, slowest ${(Math.max(...changes) * 1000).toFixed(0)} µs`,
     );
     // The page's handler alone: input events dispatched to a box, 2000 in a row, less the cost of

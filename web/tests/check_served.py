@@ -4,8 +4,8 @@ types, the page's and the worker's policies and the page's other headers, cache 
 for a hashed name the server does not hold), text sent from its precompressed files, and the
 single file's own policy where the server holds it.
 
-    python3 web/server/check_served.py --origin http://127.0.0.1:8000
-    python3 web/server/check_served.py --serve <build>/web
+    python3 web/tests/check_served.py --origin http://127.0.0.1:8000
+    python3 web/tests/check_served.py --serve <build>/web
 
 --serve starts web/server/serve.sh on a free port of 127.0.0.1, with its files in a temporary
 folder and the single file put beside the site, checks it and stops it. Exits non-zero, naming the file and header, at the first fault.
@@ -192,7 +192,8 @@ def serve_and_check(web):
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
         port = probe.getsockname()[1]
-    serve = os.path.join(os.path.dirname(os.path.abspath(__file__)), "serve.sh")
+    web_sources = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    serve = os.path.join(web_sources, "server", "serve.sh")
     if os.geteuid() == 0:
         check_serves_unreadable(serve, web, port)
     with tempfile.TemporaryDirectory(prefix="quillomet-nginx-") as state:
