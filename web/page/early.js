@@ -4,7 +4,7 @@
 // followed, and the button taking presses, which start.js carries out once the core is ready. The
 // page as written has the button disabled, for good without JavaScript.
 (() => {
-    const first = document.querySelector("#form [autofocus]");
+    const first = document.querySelector("#form [data-first-focus]");
     first.focus();
     first.select();
     // A box in an input method's composition is read once it ends (data-composing, for start.js).

@@ -66,7 +66,7 @@ function controlHtml(control, input, table) {
     // then).
     if (input) attributes.push(`value="${escapeHtml(input.startText)}"`);
     // The box that has the focus at the start (early.js selects its text).
-    if (control.name === table.firstFocus) attributes.push("autofocus");
+    if (control.name === table.firstFocus) attributes.push("data-first-focus");
     let html = `<input ${attributes.join(" ")}>`;
     if (control.name === table.resultBox)
         html += `<span id="${name}-shown" class="shown" aria-hidden="true" hidden><span></span></span>`;
