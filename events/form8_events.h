@@ -47,11 +47,6 @@ struct ChangeOutcome
 {
     Refusal refusal = Refusal::None;
     std::string valueInUse;
-
-    ModelResult Result() const
-    {
-        return refusal == Refusal::None ? ModelResult::Success : ModelResult::ConversionFailed;
-    }
 };
 
 // What a Click decided: whether the total was computed and shown, and, where it was not, whether

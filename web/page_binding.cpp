@@ -134,11 +134,6 @@ bool drawsFittedTotal(val box)
         box["selectedWhole"].as<bool>(), box["fitsWhole"].as<bool>()});
 }
 
-bool wholeTextSelected(int length, int selectionStart, int selectionEnd)
-{
-    return WholeTextSelected(length, selectionStart, selectionEnd);
-}
-
 val cutEdges(double textWidth, double scrolledBy, double room)
 {
     const CutEdges cut = CutEdgesOf(textWidth, scrolledBy, room);
@@ -161,7 +156,7 @@ EMSCRIPTEN_BINDINGS(quillomet_core)
         "resultBox", +[] { return std::string(kResultBox.Name()); });
     emscripten::function("fitTotal", &fitTotal);
     emscripten::function("drawsFittedTotal", &drawsFittedTotal);
-    emscripten::function("wholeTextSelected", &wholeTextSelected);
+    emscripten::function("wholeTextSelected", &WholeTextSelected);
     emscripten::function("pressSelectsWholeTotal", &PressSelectsWholeTotal);
     emscripten::function("resultToolTip", &ResultToolTip);
     emscripten::function("cutEdges", &cutEdges);
