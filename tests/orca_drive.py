@@ -13,20 +13,15 @@ a tool it needs is missing.
 """
 
 import importlib.util
-import os
 import subprocess
 import sys
 import tempfile
 
-from xvfb import start_xvfb
-
 from atspi_drive import program_window
 from atspi_session import (ACCESSIBILITY_ON, APPEAR_SECONDS, NAMES, Checks, Processes,
-                           controls, skip, start_accessibility, wait_for)
-from orca_session import Tour, numbers, ready_orca_session, start_orca
-
-RESULT_NAME = "最终钢筋面积"
-OVERFLOW_REASON = "结果超出数值范围，显示的是上一次的结果"
+                           controls, skip, wait_for)
+from orca_session import (OVERFLOW_REASON, Tour, numbers, press_and_read, ready_orca_session,
+                          start_spoken_desktop, type_a_wide_total)
 
 
 def main():
@@ -41,13 +36,7 @@ def main():
     checks = Checks()
     with tempfile.TemporaryDirectory(prefix="quillomet-orca-") as folder, \
             Processes() as processes:
-        server, display_name = start_xvfb()
-        processes.adopt(server)
-        environment = dict(os.environ, DISPLAY=display_name)
-        environment.pop("WAYLAND_DISPLAY", None)
-        environment, atspi = start_accessibility(processes, launcher, environment)
-        os.environ["DISPLAY"] = display_name
-        speech = start_orca(processes, environment, folder)
+        environment, atspi, speech = start_spoken_desktop(processes, launcher, folder)
         program_environment = dict(environment, QT_QPA_PLATFORM="xcb", **ACCESSIBILITY_ON)
         processes.start([program], env=program_environment)
         listen(checks, speech, atspi)
@@ -75,21 +64,11 @@ def listen(checks, speech, atspi):
                            ("Text5", None), ("Text6", "22"), ("Text7", "0"), ("Text1", "18"),
                            ("Text2", "2"), ("Command1", None)]:
         tour.tab("Tab", NAMES[control], value)
-    for _ in range(2):
-        tour.press("space", f"{RESULT_NAME} 508.92")
-    for control, value in [("Text3", "20"), ("Text4", "0"), ("Text5", "508.92")]:
-        tour.tab("Tab", NAMES[control], value)
+    press_and_read(tour, NAMES, "508.92", presses=2)
     # A total wider than the box: 99999 bars of three, whose tooltip holds the whole total.
     for control, value in [("Text6", "22"), ("Text7", "0"), ("Text1", "18")]:
         tour.tab("Tab", NAMES[control], value)
-    tour.type_text("99999")
-    tour.tab("Tab", NAMES["Text2"], "2")
-    tour.type_text("3")
-    tour.tab("Tab", NAMES["Command1"], None)
-    wide = "23560778777.36"
-    tour.press("space", f"{RESULT_NAME} {wide}")
-    for control, value in [("Text3", "20"), ("Text4", "0"), ("Text5", wide)]:
-        tour.tab("Tab", NAMES[control], value)
+    press_and_read(tour, NAMES, type_a_wide_total(tour, NAMES))
     # A diameter beyond the calculation's range: the press leaves the last total. (Orca says
     # 99999 as "5 9 characters", its way with a digit repeated.)
     for control, value in [("Text6", "22"), ("Text7", "0"), ("Text1", None)]:

@@ -6,24 +6,17 @@ nothing reaches a sound card; what Orca sends to be spoken is read from speech-d
 same, but Orca writes it through a buffer that it does not empty until it ends.) Its settings, caches and sockets live in a
 folder of the test's own, so no user's screen reader settings change what it says.
 
-    from orca_session import start_orca, missing_tool
-    speech = start_orca(processes, environment, folder)
+    from orca_session import ready_orca_session, start_spoken_desktop
+    launcher = ready_orca_session()
+    environment, atspi, speech = start_spoken_desktop(processes, launcher, folder)
     speech.wait_for_words(["最终钢筋面积 508.92"])
-
-Usage on its own, for the page's tests: orca_session.py --serve starts an Xvfb, a session bus
-with the accessibility bus, speech-dispatcher and Orca, prints one line of JSON (the display,
-the session bus's address, the speech log) once Orca speaks, and ends it all when its standard
-input closes; exit status 77 where a tool is missing.
 """
 
 import html
-import json
 import os
 import re
 import shutil
 import subprocess
-import sys
-import tempfile
 import time
 
 # Orca starts in a few seconds; on a busy 2-core machine it may take longer. These bound hangs.
@@ -287,33 +280,43 @@ def other_orcas():
                           stdout=subprocess.DEVNULL, check=False).returncode == 0
 
 
-def serve():
-    """The --serve mode: see the module's docstring."""
+def start_spoken_desktop(processes, launcher, folder, **variables):
+    """An Xvfb of its own with a session bus, the accessibility bus and Orca speaking on it;
+    DISPLAY names it in this process too, for xdotool. Gives (environment, atspi, speech): the
+    environment a program there runs in, with the variables given."""
     from xvfb import start_xvfb
-    from atspi_session import (Processes, accessibility_bus_launcher, import_atspi, skip,
-                               start_accessibility)
+    from atspi_session import start_accessibility
 
-    tool = missing_tool()
-    launcher = accessibility_bus_launcher()
-    if tool or not launcher or not shutil.which("Xvfb"):
-        skip(f"{tool or 'Xvfb or at-spi2-core'} is not installed")
-    import_atspi()
-    with tempfile.TemporaryDirectory(prefix="quillomet-orca-") as folder, \
-            Processes() as processes:
-        server, display = start_xvfb()
-        processes.adopt(server)
-        environment = dict(os.environ, DISPLAY=display)
-        environment.pop("WAYLAND_DISPLAY", None)
-        environment, _ = start_accessibility(processes, launcher, environment)
-        speech = start_orca(processes, environment, folder)
-        print(json.dumps({"display": display, "sessionBus": environment["DBUS_SESSION_BUS_ADDRESS"],
-                          "speechLog": speech.record}), flush=True)
-        sys.stdin.read()
-    return 0
+    server, display = start_xvfb()
+    processes.adopt(server)
+    environment = dict(os.environ, DISPLAY=display, **variables)
+    environment.pop("WAYLAND_DISPLAY", None)
+    environment, atspi = start_accessibility(processes, launcher, environment)
+    os.environ["DISPLAY"] = display
+    return environment, atspi, start_orca(processes, environment, folder)
 
 
-if __name__ == "__main__":
-    if sys.argv[1:] == ["--serve"]:
-        sys.exit(serve())
-    print(__doc__)
-    sys.exit(2)
+# The result box's name, a total wider than the box, and an overflow's reason after a total, as
+# the window must say them.
+RESULT_NAME = "最终钢筋面积"
+WIDE_TOTAL = "23560778777.36"
+OVERFLOW_REASON = "结果超出数值范围，显示的是上一次的结果"
+
+
+def type_a_wide_total(tour, names):
+    """From the first box, its start text selected: 99999 bars of three, then on to the button.
+    Gives the total, which is wider than the result box."""
+    tour.type_text("99999")
+    tour.tab("Tab", names["Text2"], "2")
+    tour.type_text("3")
+    tour.tab("Tab", names["Command1"], None)
+    return WIDE_TOTAL
+
+
+def press_and_read(tour, names, total, presses=1):
+    """From the button: each press heard as the total by the result box's name, then Tab on to
+    the result box past the second row's start texts, which says the total whole."""
+    for _ in range(presses):
+        tour.press("space", f"{RESULT_NAME} {total}")
+    for control, value in [("Text3", "20"), ("Text4", "0"), ("Text5", total)]:
+        tour.tab("Tab", names[control], value)

@@ -21,42 +21,23 @@ quillomet_add_test(tst_faults
 target_compile_definitions(tst_faults PRIVATE QUILLOMET_BINARY="$<TARGET_FILE:quillomet>")
 add_dependencies(tst_faults quillomet)
 
-# Debian's python3-gi, gir1.2-atspi-2.0 and python3-xlib serve Debian's own python3, which
-# another python3 earlier on the PATH may not see.
-find_program(QUILLOMET_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
-find_program(QUILLOMET_DEBIAN_PYTHON python3)
-if(QUILLOMET_DEBIAN_PYTHON)
-    add_test(NAME atspi_drive
-        COMMAND ${QUILLOMET_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/atspi_drive.py
-            $<TARGET_FILE:quillomet>)
-else()
-    add_test(NAME atspi_drive COMMAND sh -c "echo 'SKIP: python3 is not installed'; exit 77")
-endif()
-# 77: a tool it needs is missing.
-set_tests_properties(atspi_drive PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+include(${PROJECT_SOURCE_DIR}/cmake/python_test.cmake)
+quillomet_python_test(atspi_drive ${CMAKE_CURRENT_SOURCE_DIR}/atspi_drive.py
+    $<TARGET_FILE:quillomet>)
+set_tests_properties(atspi_drive PROPERTIES TIMEOUT 120
     ENVIRONMENT QUILLOMET_WINDOW_FACTS=${QUILLOMET_WINDOW_FACTS})
 
 # What a screen reader user hears: Debian's Orca against the program on an Xvfb of its own. One
 # Orca of a user runs at a time; a run waits for another's to end.
-if(QUILLOMET_DEBIAN_PYTHON)
-    add_test(NAME orca_drive
-        COMMAND ${QUILLOMET_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/orca_drive.py
-            $<TARGET_FILE:quillomet>)
-else()
-    add_test(NAME orca_drive COMMAND sh -c "echo 'SKIP: python3 is not installed'; exit 77")
-endif()
-set_tests_properties(orca_drive PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK orca
+quillomet_python_test(orca_drive ${CMAKE_CURRENT_SOURCE_DIR}/orca_drive.py
+    $<TARGET_FILE:quillomet>)
+set_tests_properties(orca_drive PROPERTIES TIMEOUT 300 RESOURCE_LOCK orca
     ENVIRONMENT QUILLOMET_WINDOW_FACTS=${QUILLOMET_WINDOW_FACTS})
 
 # The program on a Wayland desktop (weston with Xwayland) where Qt's Wayland plugin is installed
 # beside the xcb plugin.
-if(QUILLOMET_DEBIAN_PYTHON)
-    add_test(NAME wayland_drive
-        COMMAND ${QUILLOMET_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/wayland_drive.py
-            $<TARGET_FILE:quillomet> ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms
-            ${QUILLOMET_WINDOW_FACTS})
-else()
-    add_test(NAME wayland_drive COMMAND sh -c "echo 'SKIP: python3 is not installed'; exit 77")
-endif()
-set_tests_properties(wayland_drive PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240
+quillomet_python_test(wayland_drive ${CMAKE_CURRENT_SOURCE_DIR}/wayland_drive.py
+    $<TARGET_FILE:quillomet> ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms
+    ${QUILLOMET_WINDOW_FACTS})
+set_tests_properties(wayland_drive PROPERTIES TIMEOUT 240
     ENVIRONMENT QUILLOMET_WINDOW_FACTS=${QUILLOMET_WINDOW_FACTS})

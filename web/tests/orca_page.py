@@ -21,14 +21,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
 
-from xvfb import start_xvfb  # noqa: E402
-
-from atspi_session import (APPEAR_SECONDS, NAMES, Checks, Processes, skip,  # noqa: E402
-                           start_accessibility)
-from orca_session import Tour, ready_orca_session, start_orca  # noqa: E402
-
-RESULT_NAME = "最终钢筋面积"
-OVERFLOW_REASON = "结果超出数值范围，显示的是上一次的结果"
+from atspi_session import APPEAR_SECONDS, NAMES, Checks, Processes, skip  # noqa: E402
+from orca_session import (OVERFLOW_REASON, Tour, press_and_read, ready_orca_session,  # noqa: E402
+                          start_spoken_desktop, type_a_wide_total)
 
 # Where each engine's program is, and the X class of its windows.
 BROWSERS = {"chromium": ("/usr/bin/chromium", "chromium"),
@@ -67,13 +62,8 @@ def main():
     checks = Checks()
     with tempfile.TemporaryDirectory(prefix="quillomet-orca-page-") as folder, \
             Processes() as processes:
-        server, display = start_xvfb()
-        processes.adopt(server)
-        environment = dict(os.environ, DISPLAY=display, GNOME_ACCESSIBILITY="1")
-        environment.pop("WAYLAND_DISPLAY", None)
-        environment, _ = start_accessibility(processes, launcher, environment)
-        os.environ["DISPLAY"] = display
-        speech = start_orca(processes, environment, folder)
+        environment, _, speech = start_spoken_desktop(processes, launcher, folder,
+                                                      GNOME_ACCESSIBILITY="1")
         profile = os.path.join(folder, "profile")
         os.makedirs(profile)
         start = speech.mark()
@@ -115,22 +105,12 @@ def listen(checks, speech, window_class, start):
     for control, value in [("Text6", "22"), ("Text5", None), ("Text4", "0"), ("Text3", "20"),
                            ("Command1", None)]:
         tour.tab("shift+Tab", NAMES[control], value)
-    for _ in range(2):
-        tour.press("space", f"{RESULT_NAME} 508.92")
-    for control, value in [("Text3", "20"), ("Text4", "0"), ("Text5", "508.92")]:
-        tour.tab("Tab", NAMES[control], value)
+    press_and_read(tour, NAMES, "508.92", presses=2)
     # A total wider than its box, whose tooltip holds it whole.
     for control, value in [("Text4", "0"), ("Text3", "20"), ("Command1", None), ("Text2", "2"),
                            ("Text1", "18")]:
         tour.tab("shift+Tab", NAMES[control], value)
-    tour.type_text("99999")
-    tour.tab("Tab", NAMES["Text2"], "2")
-    tour.type_text("3")
-    tour.tab("Tab", NAMES["Command1"], None)
-    wide = "23560778777.36"
-    tour.press("space", f"{RESULT_NAME} {wide}")
-    for control, value in [("Text3", "20"), ("Text4", "0"), ("Text5", wide)]:
-        tour.tab("Tab", NAMES[control], value)
+    press_and_read(tour, NAMES, type_a_wide_total(tour, NAMES))
     # A diameter beyond the calculation's range: the press leaves the last total. (Orca says
     # 99999 as "5 9 characters", its way with a digit repeated.)
     for control, value in [("Text4", "0"), ("Text3", "20"), ("Command1", None), ("Text2", "3"),
