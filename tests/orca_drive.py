@@ -20,8 +20,8 @@ import tempfile
 from atspi_drive import program_window
 from atspi_session import (ACCESSIBILITY_ON, APPEAR_SECONDS, NAMES, Checks, Processes,
                            controls, skip, wait_for)
-from orca_session import (OVERFLOW_REASON, Tour, numbers, press_and_read, ready_orca_session,
-                          start_spoken_desktop, type_a_wide_total)
+from orca_session import (Tour, numbers, press_and_read, press_into_an_overflow,
+                          ready_orca_session, start_spoken_desktop, type_a_wide_total)
 
 
 def main():
@@ -73,13 +73,7 @@ def listen(checks, speech, atspi):
     # 99999 as "5 9 characters", its way with a digit repeated.)
     for control, value in [("Text6", "22"), ("Text7", "0"), ("Text1", None)]:
         tour.tab("Tab", NAMES[control], value)
-    # Typed so that every text on the way is a number, and no reason comes and goes.
-    tour.type_text("200")
-    tour.key_only("Home")
-    tour.type_text("1e")
-    tour.tab("Tab", NAMES["Text2"], "3")
-    tour.tab("Tab", NAMES["Command1"], None)
-    tour.overflow("space", OVERFLOW_REASON)
+    press_into_an_overflow(tour, NAMES)
     tour.check(checks)
     x.close()
 

@@ -320,3 +320,15 @@ def press_and_read(tour, names, total, presses=1):
         tour.press("space", f"{RESULT_NAME} {total}")
     for control, value in [("Text3", "20"), ("Text4", "0"), ("Text5", total)]:
         tour.tab("Tab", names[control], value)
+
+
+def press_into_an_overflow(tour, names):
+    """From the first box, its text selected: a diameter of 1e200, typed so that every text on the
+    way is a number and no reason comes and goes, then on to the button, with the row's count 3,
+    and a press that overflows: its reason is heard first, and no total."""
+    tour.type_text("200")
+    tour.key_only("Home")
+    tour.type_text("1e")
+    tour.tab("Tab", names["Text2"], "3")
+    tour.tab("Tab", names["Command1"], None)
+    tour.overflow("space", OVERFLOW_REASON)

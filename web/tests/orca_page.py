@@ -22,7 +22,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
 
 from atspi_session import APPEAR_SECONDS, NAMES, Checks, Processes, skip  # noqa: E402
-from orca_session import (OVERFLOW_REASON, Tour, press_and_read, ready_orca_session,  # noqa: E402
+from orca_session import (Tour, press_and_read, press_into_an_overflow,
+                          ready_orca_session,  # noqa: E402
                           start_spoken_desktop, type_a_wide_total)
 
 # Where each engine's program is, and the X class of its windows.
@@ -116,13 +117,7 @@ def listen(checks, speech, window_class, start):
     for control, value in [("Text4", "0"), ("Text3", "20"), ("Command1", None), ("Text2", "3"),
                            ("Text1", None)]:
         tour.tab("shift+Tab", NAMES[control], value)
-    # Typed so that every text on the way is a number, and no reason comes and goes.
-    tour.type_text("200")
-    tour.key_only("Home")
-    tour.type_text("1e")
-    tour.tab("Tab", NAMES["Text2"], "3")
-    tour.tab("Tab", NAMES["Command1"], None)
-    tour.overflow("space", OVERFLOW_REASON)
+    press_into_an_overflow(tour, NAMES)
     tour.check(checks)
 
 
